@@ -6,16 +6,42 @@ install_missing() {
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    # A Debian installed with a root password has no sudo; say what to run
+    # rather than fail on a missing command.
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Missing packages. Run as root: apt-get update && apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
+  echo "Installing: ${missing[*]}"
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 }
 
-# What building the program needs.
+# Configures build folder $1 with the CMake options that follow, quietly, but
+# shows everything CMake said when it fails.
+configure() {
+  local dir=$1
+  shift
+  local log
+  log=$(mktemp)
+  if ! cmake -S . -B "$dir" "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "Configuring $dir failed." >&2
+    exit 1
+  fi
+  rm -f "$log"
+}
+
+# What building the program needs. The window's face, DejaVu Sans Condensed,
+# is in fonts-dejavu-extra: without it fontconfig substitutes the wider DejaVu
+# Sans and captions are clipped.
 BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
-  libpng-dev fonts-dejavu-core)
+  libpng-dev fonts-dejavu-core fonts-dejavu-extra)
 # What starting the window on a desktop needs besides.
 RUN_PACKAGES=(qt6-qpa-plugins)
 # What the tests need besides: the independent readers and oracles.
