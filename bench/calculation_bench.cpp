@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of one calculation per follower kind, drawing included, on a
 // 3600-sample lift table at the default view.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the DXF file of 3600 corrected points: the text alone, and saved
 // through a temporary file and rename.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the smoothing spline in the two uses of the equal-step generator:
 // the fine interpolation (3600 points, smoothing 0, 35 991 sorted evaluations)
 // and the smoothing of the picked points (360, 720 or 3600 points, one value

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target carries the project's compiler settings, so every target
 # of ours gets the same warnings, sanitizers and assertions.
 add_library(veltrano_options INTERFACE)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the example lift tables of this folder: one valve lift in mm per line,
 one line per 0.1 degree of cam rotation. Run it again to recreate them.
 

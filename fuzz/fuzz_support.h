@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a reader that takes control values off the
 // front of the input, and the check that ends the run loudly when a property
 // of the core does not hold. Both the libFuzzer builds (clang) and the plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: lift text through the whole chain, as a user drives it from the
 // main window: the memo, the controls, the follower settings, then "Calculate
 // Cam lobe" or "Generate XY coordinates" (and, after a generate pass, the

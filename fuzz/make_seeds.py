@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed inputs of fuzz/corpus/<target>/: a few typical and a few
 awkward cases per target, in the input layout each target's source describes.
 Run it again to recreate them; the fuzzer finds the rest."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the number readers. parse_float with either separator and
 // parse_int are checked against a grammar and a reference conversion written
 // here (the C library's, in the "C" locale the process starts in); the spin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the number texts. Any double (the input's bits) goes through
 // the DXF rule (8 significant digits, always a dot), the general format (15
 // significant digits, system separator) and fixed notation; each text must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain driver for the fuzz targets, for builds without libFuzzer: every
 // file named, and every file in every folder named, goes once through
 // LLVMFuzzerTestOneInput. A finding aborts, as under libFuzzer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the smoothing spline (CurveFit) on points with strictly
 // increasing x and any y, at any smoothing value. It must either throw
 // veltrano::Error or give finite values at the knots that keep the contract,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages named in "$@" that are not installed yet.
 # Sourced by scripts/run and scripts/test.
 install_missing() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One step of "Rotate Cam" with "Auto upd." in the window, as a user clicks
 // the arrow: the spin edit's change, the wrapper (widgets into the control
 // state, the calculation, write-back), and the repaint of the drawing surface,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-batch: the whole chain from the command line. It fills the same
 // control state and follower parameters as the window, runs the same generate
 // pass and the same writers, so its files are byte for byte those the window

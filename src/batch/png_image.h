@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface as PNG bytes, for the batch tool's pictures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hostile inputs of the window, through the batch tool: a clear message
 // and exit status 1, or a sound result and 0.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every case starts from the state of a fresh process: the program's state is
 // module-level, so a case must never see what the one before it left behind.
 #include <gtest/gtest.h>

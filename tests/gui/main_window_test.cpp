@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: every control with its caption, default, range and place;
 // the small handlers driven through the widgets; loading lift files; the
 // drawing surface. Errors go to a recorder instead of the modal box.

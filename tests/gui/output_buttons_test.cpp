@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coordinate output of the main window: saving through the save dialog,
 // the DXF failure box, the corrected drawing and the radius finder driven by
 // its spin edit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four follower setup dialogs on the offscreen platform: what they show,
 // what OK and the close box store, the fields' notation and steps, and the
 // layout of fields, labels and pictures.

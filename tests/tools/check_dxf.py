@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Opens Veltrano's DXF output in an independent reader (ezdxf) and checks it
 against the corrected X/Y list written in the same run.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reference values of the smoothing spline from SciPy (1.10 or later).
 
 Writes tests/data/spline_oracle.txt, read by tests/core/output/smoothing_spline_test.cpp.

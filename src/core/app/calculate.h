@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculation: from the lift lines of the memo to the centred lift and
 // slope tables, the view and rotation values of the run, and the calculator of
 // the selected follower kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one error type of the program. Whatever leaves a handler is shown to the
 // user by the error display with this text (plus a full stop when missing).
 #pragma once

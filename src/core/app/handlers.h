@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's small handlers. The window calls them through its one
 // wrapper, which keeps the widgets and the control state in step.
 #pragma once

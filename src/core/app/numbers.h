@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number text, read and written without any locale: std::from_chars and
 // std::to_chars do the work and the decimal separator is put in by hand.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the four follower setup dialogs do with the parameter set: showing a
 // dialog loads the parameters into its fields; OK stores the fields back. The
 // roller dialog's follower offset is neither loaded nor stored: every

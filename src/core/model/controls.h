@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the windows' controls that the calculation chain reads and
 // writes: spin edit texts, check boxes, selected radio items, result texts and
 // the lines of the memo and the coordinate lists. The window keeps its widgets

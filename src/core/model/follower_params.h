@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The follower parameter set: the geometry of the follower running on the cam.
 // Edited through the setup dialogs, read afresh by every calculation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared working tables and run state of a calculation.
 //
 // The calculation chain passes nothing as arguments: lift preparation, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coordinate files: the raw and the corrected list as 8-bit text, and the
 // corrected contour as a DXF drawing of LINE entities. The writers produce
 // bytes; saving them is a separate step that writes a file whole or not at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tools on the corrected points of the last equal-step pass: plotting them
 // over the drawing, and the local radius of the contour at a chosen point.
 #pragma once

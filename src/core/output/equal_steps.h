@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Equal-step coordinates: the raw contour points of a generate pass resampled
 // to equal angular steps of 1, 0.5 or 0.1 degree, smoothed, and listed as X/Y
 // lines or radius values. The corrected points stay in the raw tables and in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first stage of coordinate output: every contour point of a generate pass
 // is filed in the raw point tables with its polar angle and listed as one line
 // of the raw coordinate list.

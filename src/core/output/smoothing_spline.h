@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smoothing spline of the equal-step generator: Reinsch's spline through
 // points entered with strictly increasing x, as a small curve-fit object with
 // the four operations the generator uses (Init, EnterStatValue,

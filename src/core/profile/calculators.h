@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One calculator per follower kind. Each reads the centred lift tables, the
 // run values and the follower parameters, draws base circle, contour and
 // follower, fills its result fields and, in a generate pass, records every

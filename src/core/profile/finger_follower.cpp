@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finger follower: a lever swinging about a fixed hinge H = (C, 0), carrying a
 // roller at distance P from the hinge and pressing on the valve at distance V.
 // A valve lift is the chord through which the valve point moves; from it

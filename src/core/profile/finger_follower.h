@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finger position solution, shared by the finger drawing, the contour and
 // the encirclement of the finger follower calculator.
 #pragma once

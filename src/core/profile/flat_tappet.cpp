@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flat-faced tappet driven through a rocker: the contour is the envelope of
 // the tappet face, whose foot lies at base radius plus cam lift and which the
 // cam touches at the lift speed (mm per radian) from the tappet axis.

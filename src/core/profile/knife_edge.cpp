@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Knife-edge (point) follower on the axis through the cam centre: the contour
 // is the lift curve laid around the base circle, each sample on its own radius.
 #include <cmath>

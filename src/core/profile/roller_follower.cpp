@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Roller follower on a straight axis that may stand beside the cam centre by
 // the follower offset. The roller centre rides at height D0 + lift; the contact
 // point leans from straight below the roller centre by the pressure angle.

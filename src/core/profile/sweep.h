@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every calculator's contour sweep shares: plotting and recording a
 // contour point, and the end of the sweep.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface: a 750 x 750 pixel buffer with a pen, and the mapping of
 // cam geometry (millimetres, origin at the cam centre, x right, y down) onto it.
 //

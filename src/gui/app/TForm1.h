@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: every control at its fixed place, bound to the core's
 // control state `veltrano::form1`, and the handlers of its small actions. Each
 // handler runs the core handler of the same name through ControlSync.

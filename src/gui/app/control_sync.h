@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where the widgets and the core's control state meet. Every
 // handler runs through ControlSync::run: the widgets are read into the control
 // state, the core handler runs, what it changed is written back (signals

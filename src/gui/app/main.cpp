@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application, the main window, the four follower dialogs
 // (hidden), then the event loop. An error while starting is shown in the
 // program's error box and ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A numeric entry field with up and down arrows, in the manner of the classic
 // spin edits: integer or float, a fixed number of decimals, an arrow increment,
 // optional bounds. Its text is what counts; the value is that text read as a

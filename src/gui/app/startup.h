@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What start-up takes from the system before the first window is made.
 #pragma once
 

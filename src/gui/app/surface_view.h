@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface `pbox1`: shows the core's 750 x 750 pixel buffer as it
 // is, through an image over the same memory. Every paint reads the buffer, so
 // the picture survives being covered and uncovered; the calculations repaint

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schematic pictures of the four setup dialogs, drawn with QPainter in
 // the picture's own coordinates: black, green and grey lines on white.
 #pragma once

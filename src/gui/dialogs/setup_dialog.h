@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Common frame of the four follower setup dialogs: white, fixed size, a
 // schematic picture, numeric fields placed beside the dimensions they name,
 // and a bold OK button. Showing loads the parameters into the fields; OK

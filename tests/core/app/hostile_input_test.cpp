@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What users paste, type and choose at their worst: every input answers with
 // a clear message or a sound result, and nothing is written outside a table.
 // (The sanitizer build runs this too, which is what catches a stray write.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a float spin edit shows a value: fixed notation with its decimals, the
 // system separator, and exact half-way values rounded away from zero.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strongest check of a contour: put the follower back on it. For each
 // lift sample the cam is turned to where that sample belongs, the follower is
 // lowered onto the contour points by its own geometry (independently of the
