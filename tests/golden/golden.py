@@ -263,13 +263,14 @@ def changes(name, case, old, new):
 
 
 def describe(largest):
-    if not largest:
+    moved = {unit: v for unit, v in largest.items() if v != 0}
+    if not moved:
         return "no number changed"
     parts = []
     for unit in ("mm", "deg", "count"):
-        if unit in largest:
-            parts.append(f"{largest[unit]:.8f} {unit}" if unit != "count"
-                         else f"{largest[unit]:g} in a count")
+        if unit in moved:
+            parts.append(f"{moved[unit]:.8f} {unit}" if unit != "count"
+                         else f"{moved[unit]:g} in a count")
     return "largest change " + ", ".join(parts)
 
 
