@@ -144,7 +144,10 @@ int choice(const Options& o, const std::string& name, std::initializer_list<cons
     ++index;
   }
   std::string list;
-  for (const char* item : items) list += (list.empty() ? "" : "|") + std::string(item);
+  for (const char* item : items) {
+    if (!list.empty()) list += '|';
+    list += item;
+  }
   throw Usage(name + " takes " + list + ", not '" + text + "'");
 }
 
