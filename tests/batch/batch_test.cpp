@@ -9,11 +9,13 @@
 
 #include "app/numbers.h"
 #include "batch.h"
+#include "fixtures.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
 
 using namespace veltrano;
+using veltrano::test::read_bytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,20 +31,6 @@ Outcome batch(std::vector<std::string> args) {
   std::ostringstream out, err;
   const int status = run_batch(args, out, err);
   return {status, out.str(), err.str()};
-}
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string fresh_dir(const std::string& name) {
-  const std::string dir = testing::TempDir() + "veltrano-batch-" + name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
 }
 
 }  // namespace
@@ -128,7 +116,8 @@ TEST(BatchOptions, UsageErrorsExitWithTwoAndAHint) {
 }
 
 TEST(BatchRuns, ErrorsExitWithOneAndTheWindowsMessage) {
-  const std::string dir = fresh_dir("errors");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   std::ofstream(dir + "/bad.txt") << "0\nabc\n0\n";
   Outcome run = batch({"--corrected", dir + "/out.txt", dir + "/bad.txt"});
   EXPECT_EQ(run.status, 1);
@@ -152,7 +141,8 @@ TEST(BatchRuns, ErrorsExitWithOneAndTheWindowsMessage) {
 }
 
 TEST(BatchRuns, FilesReportAndPicture) {
-  const std::string dir = fresh_dir("files");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   const Outcome run = batch({"--report", "--step", "0.5", "--degrees", "--divider", "dot", "--raw",
                          dir + "/raw.txt", "--corrected", dir + "/cor.txt", "--dxf",
                          dir + "/cor.dxf", "--picture", dir + "/cam.png", "--rotate", "150", kLift});

@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fresh_dir(const std::string& name) {
-  const std::string dir = testing::TempDir() + "veltrano-" + name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 
 void generate(int follower, int spacing) {
   form1.type_select = follower;
@@ -132,7 +125,8 @@ TEST(TextFiles, TypedTxtIsNotDoubled) {
 }
 
 TEST(TextFiles, SavesAreWholeOrNothing) {
-  const std::string dir = fresh_dir("save");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   form1.XYequalcoordinates.assign({"1", "2"});
   form1.XYcoordinates.assign({"r"});
   form1.savedxf = true;
@@ -244,7 +238,8 @@ TEST(RadiusFinder, SetsRotateAndRecalculates) {
 }
 
 TEST(TextFiles, LinksAreWrittenThrough) {
-  const std::string dir = fresh_dir("links");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   form1.XYcoordinates.assign({"new"});
   { std::ofstream(dir + "/target.txt") << "old"; }
   fs::create_symlink(dir + "/target.txt", dir + "/link.txt");
@@ -254,7 +249,8 @@ TEST(TextFiles, LinksAreWrittenThrough) {
 }
 
 TEST(TextFiles, ReadOnlyFilesAreKept) {
-  const std::string dir = fresh_dir("read-only");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   form1.XYcoordinates.assign({"new"});
   { std::ofstream(dir + "/locked.txt") << "old"; }
   fs::permissions(dir + "/locked.txt", fs::perms::owner_read | fs::perms::group_read);
