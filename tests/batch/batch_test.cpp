@@ -153,9 +153,10 @@ TEST(BatchRuns, FilesReportAndPicture) {
   EXPECT_EQ(read_bytes(dir + "/raw.txt").substr(0, 6), "0.000 ");
   EXPECT_EQ(read_bytes(dir + "/cor.dxf").substr(0, 14), "  0\r\nSECTION\r\n");
   EXPECT_EQ(read_bytes(dir + "/cam.png").substr(1, 3), "PNG");
-  // The report belongs to the picture's calculation at 150 degrees.
-  EXPECT_NE(run.out.find("Lift: " + format_fixed(lift_table[1500], 4, '.') + "\n"),
-            std::string::npos);
+  // The report belongs to the picture's calculation at 150 degrees. The
+  // example's first "8.0000" is on line 1790, which centring moves to sample
+  // 1800, so sample 1500 is line 1490.
+  EXPECT_NE(run.out.find("Lift: 7.1978\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Lines calculated: 3600\n"), std::string::npos);
 }
 

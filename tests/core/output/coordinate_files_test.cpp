@@ -234,7 +234,8 @@ TEST(RadiusFinder, SetsRotateAndRecalculates) {
   findcircleClick();
   EXPECT_EQ(form1.rotate.text, "150");
   EXPECT_EQ(rotation_deg, 30);
-  EXPECT_EQ(form1.liftedit, format_output(lift_table[1500], 4));
+  // Sample 1500, a quarter into the 240-degree lobe: 8 (3/4 + 1 / (2 pi)).
+  EXPECT_EQ(form1.liftedit, "7.2732");
 }
 
 TEST(TextFiles, LinksAreWrittenThrough) {
