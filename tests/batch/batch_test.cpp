@@ -10,11 +10,13 @@
 
 #include "app/numbers.h"
 #include "batch.h"
+#include "fixtures.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
 
 using namespace veltrano;
+using veltrano::test::read_bytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,20 +32,6 @@ Outcome batch(std::vector<std::string> args) {
   std::ostringstream out, err;
   const int status = run_batch(args, out, err);
   return {status, out.str(), err.str()};
-}
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string fresh_dir(const std::string& name) {
-  const std::string dir = testing::TempDir() + "veltrano-batch-" + name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
 }
 
 }  // namespace
@@ -129,7 +117,8 @@ TEST(BatchOptions, UsageErrorsExitWithTwoAndAHint) {
 }
 
 TEST(BatchRuns, ErrorsExitWithOneAndTheWindowsMessage) {
-  const std::string dir = fresh_dir("errors");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   std::ofstream(dir + "/bad.txt") << "0\nabc\n0\n";
   Outcome run = batch({"--corrected", dir + "/out.txt", dir + "/bad.txt"});
   EXPECT_EQ(run.status, 1);
@@ -153,7 +142,8 @@ TEST(BatchRuns, ErrorsExitWithOneAndTheWindowsMessage) {
 }
 
 TEST(BatchRuns, FilesReportAndPicture) {
-  const std::string dir = fresh_dir("files");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   const Outcome run = batch({"--report", "--step", "0.5", "--degrees", "--divider", "dot", "--raw",
                          dir + "/raw.txt", "--corrected", dir + "/cor.txt", "--dxf",
                          dir + "/cor.dxf", "--picture", dir + "/cam.png", "--rotate", "150", kLift});
@@ -164,9 +154,10 @@ TEST(BatchRuns, FilesReportAndPicture) {
   EXPECT_EQ(read_bytes(dir + "/raw.txt").substr(0, 6), "0.000 ");
   EXPECT_EQ(read_bytes(dir + "/cor.dxf").substr(0, 14), "  0\r\nSECTION\r\n");
   EXPECT_EQ(read_bytes(dir + "/cam.png").substr(1, 3), "PNG");
-  // The report belongs to the picture's calculation at 150 degrees.
-  EXPECT_NE(run.out.find("Lift: " + format_fixed(lift_table[1500], 4, '.') + "\n"),
-            std::string::npos);
+  // The report belongs to the picture's calculation at 150 degrees. The
+  // example's first "8.0000" is on line 1790, which centring moves to sample
+  // 1800, so sample 1500 is line 1490.
+  EXPECT_NE(run.out.find("Lift: 7.1978\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Lines calculated: 3600\n"), std::string::npos);
 }
 

@@ -19,8 +19,11 @@ using veltrano::test::error_of;
 
 namespace {
 
+// The cases here run one after another, so one folder for the process is
+// enough.
 std::string temp_file(const std::string& name, const std::string& bytes) {
-  const std::string path = testing::TempDir() + name;
+  static const test::ScratchDir dir;
+  const std::string path = dir / name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
