@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,36 @@ TEST(BatchRuns, FilesReportAndPicture) {
   // 1800, so sample 1500 is line 1490.
   EXPECT_NE(run.out.find("Lift: 7.1978\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Lines calculated: 3600\n"), std::string::npos);
+}
+
+TEST(BatchRuns, LiftFilesThatAreNoTextOrTooLargeAreRefusedUnread) {
+  std::string name = testing::TempDir() + "veltrano-batch-XXXXXX";
+  ASSERT_NE(mkdtemp(name.data()), nullptr);
+  const std::string dir = name;
+  const std::string sparse = dir + "/sparse.txt";
+  std::ofstream(sparse).close();
+  fs::resize_file(sparse, std::uintmax_t{300} << 20);  // all NUL, costs no disk
+  const std::string nul = dir + "/nul.txt";
+  std::ofstream(nul, std::ios::binary) << std::string("0\n1\n\0", 5);
+  const std::string missing = dir + "/no/such/folder/cam.txt";
+  struct Case {
+    std::string path, err;
+  };
+  const Case cases[] = {
+      {sparse, "'" + sparse + "' is too large for a lift table (more than 4 MiB).\n"},
+      {nul, "'" + nul + "' is not a text file.\n"},
+      {missing, "Cannot open file " + missing + ".\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Outcome run = batch({"--corrected", dir + "/out.txt", c.path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(fs::exists(dir + "/out.txt"));
+  }
+  const std::string exe = VELTRANO_BATCH_EXE;
+  EXPECT_EQ(WEXITSTATUS(std::system((exe + " " + sparse + " 2> /dev/null").c_str())), 1);
+  fs::remove_all(dir);
 }
 
 TEST(BatchExecutable, ExitCodesOfTheRealProgram) {
