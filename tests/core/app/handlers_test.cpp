@@ -28,15 +28,6 @@ using veltrano::test::error_of;
 
 namespace {
 
-// The cases here run one after another, so one folder for the process is
-// enough.
-std::string temp_file(const std::string& name, const std::string& bytes) {
-  static const test::ScratchDir dir;
-  const std::string path = dir / name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
 // A folder of this test's own, with its path ending in a slash.
 struct Folder {
   test::ScratchDir dir;
