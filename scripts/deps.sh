@@ -15,7 +15,7 @@ install_missing() {
 
 # What building the program needs.
 BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
-  libpng-dev fonts-dejavu-core)
+  libpng-dev libdxflib-dev pkg-config fonts-dejavu-core)
 # What starting the window on a desktop needs besides.
 RUN_PACKAGES=(qt6-qpa-plugins)
 # What the tests need besides: the independent readers and oracles.

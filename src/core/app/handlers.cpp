@@ -10,6 +10,7 @@
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
+#include "output/cam_dxf.h"
 #include "output/raw_recorder.h"
 #include "view/surface.h"
 
@@ -46,6 +47,7 @@ void XYclearClick() {
   form1.XYcoordinates.clear();
   form1.XYequalcoordinates.clear();
   form1.calclines.clear();
+  forget_cam_contour();
 }
 
 namespace {
@@ -66,6 +68,7 @@ void genXYcoordClick() {
     throw;
   }
   clear_run_flags();
+  keep_cam_contour();
 }
 
 bool read_file_bytes(const std::string& path, std::string& bytes) {
@@ -130,6 +133,7 @@ void reset_all() {
   reset_controls();
   reset_surface();
   reset_first_angle();
+  reset_cam_contour();
 }
 
 }  // namespace veltrano
