@@ -72,16 +72,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
   build_menu_bar();
   layout->setMenuBar(menu_bar);
-  layout->addWidget(client_);
+  // A larger window leaves the client area at its top left, as before.
+  layout->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
 
   build_left_column();
   build_surface();
   build_right_column();
   connect_handlers();
   layout->activate();  // the size and places are known before the window is shown
+  resize(sizeHint());
 
   created_ = ControlSync::instance().run(veltrano::FormCreate);
 }
