@@ -42,7 +42,7 @@ configure() {
 # is in fonts-dejavu-extra: without it fontconfig substitutes the wider DejaVu
 # Sans and captions are clipped.
 BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev
-  libpng-dev fonts-dejavu-core fonts-dejavu-extra)
+  libpng-dev libdxflib-dev pkg-config fonts-dejavu-core fonts-dejavu-extra)
 # What starting the window on a desktop needs besides.
 RUN_PACKAGES=(qt6-qpa-plugins)
 # What making the Debian package needs besides: help2man writes the manual

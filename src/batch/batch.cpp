@@ -14,6 +14,7 @@
 #include "app/numbers.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
+#include "output/cam_dxf.h"
 #include "output/coordinate_files.h"
 #include "png_image.h"
 
@@ -44,6 +45,8 @@ numbers and files as the window's "Generate XY coordinates" and its saves.
   --decimal-point .|,   separator of the lift file (default: the system's)
   --raw FILE --corrected FILE --dxf FILE
                         exact output paths; nothing is written unless named
+  --cam-dxf FILE        the contour for CAM ("Export contour for CAM..."): one
+                        closed polyline in mm, y up as in the window, AutoCAD 2000
   --picture FILE.png [--rotate DEG] [--zoom N] [--x-move PX] [--y-move PX] [--encirclement]
                         the 750 x 750 drawing of a calculation at that rotation
   --report              print the result fields of the last calculation
@@ -61,8 +64,8 @@ struct Usage : std::runtime_error {
 const char* const kValueOptions[] = {
     "--follower", "--base", "--face", "--roller", "--rocker", "--offset", "--ff-base",
     "--ff-roller", "--ff-cam-hinge", "--ff-roller-hinge", "--ff-valve-hinge", "--step",
-    "--smoothing", "--divider", "--decimal-point", "--raw", "--corrected", "--dxf", "--picture",
-    "--rotate", "--zoom", "--x-move", "--y-move"};
+    "--smoothing", "--divider", "--decimal-point", "--raw", "--corrected", "--dxf", "--cam-dxf",
+    "--picture", "--rotate", "--zoom", "--x-move", "--y-move"};
 const char* const kFlags[] = {"--clockwise", "--xy", "--keep-base-circle", "--degrees", "--z",
                               "--encirclement", "--report", "--help", "--version"};
 
@@ -235,7 +238,8 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   try {
     load_lift_file(o.lift_file);
-    const bool coordinates = o.has("--raw") || o.has("--corrected") || o.has("--dxf");
+    const bool coordinates =
+        o.has("--raw") || o.has("--corrected") || o.has("--dxf") || o.has("--cam-dxf");
     const bool picture = o.has("--picture");
     FileSet files;
     if (coordinates || !picture) {
@@ -245,6 +249,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         files.add(o.values.at("--corrected"), list_file_bytes(form1.XYequalcoordinates));
       if (o.has("--dxf"))
         files.add(o.values.at("--dxf"), dxf_file_bytes(corrected_point_count()));
+      if (o.has("--cam-dxf")) files.add(o.values.at("--cam-dxf"), cam_dxf_file_bytes());
     }
     if (picture) {
       calculate_lobeClick();

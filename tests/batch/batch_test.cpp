@@ -135,6 +135,10 @@ TEST(BatchRuns, ErrorsExitWithOneAndTheWindowsMessage) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Cannot create file " + dir + "/no/such/dir/x.dxf"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir + "/ok.txt"));
+  // The contour for CAM belongs to the same set.
+  run = batch({"--cam-dxf", dir + "/cam.dxf", "--raw", dir + "/no/such/dir/raw.txt", kLift});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(fs::exists(dir + "/cam.dxf"));
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().string().find("veltrano-part"), std::string::npos);
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,7 +112,11 @@ class MainWindowTest : public QObject {
   void window_frame() {
     QVERIFY(window->created());
     QCOMPARE(window->windowTitle(), QStringLiteral("Veltrano            version 2.0.1"));
-    QCOMPARE(window->size(), QSize(1299 - 16, 795 - 39));
+    // The client area keeps the classic size; the menu bar lies above it.
+    QCOMPARE(window->client()->size(), QSize(1299 - 16, 795 - 39));
+    QCOMPARE(window->client()->geometry().top(), window->menu_bar->geometry().bottom() + 1);
+    QVERIFY(window->menu_bar->height() > 10);
+    QCOMPARE(window->size(), QSize(1299 - 16, 795 - 39 + window->menu_bar->height()));
     QCOMPARE(control<QWidget>("Panel1")->geometry(), QRect(216, 3, 760, 750));
     QCOMPARE(control<QWidget>("pbox1")->geometry(), QRect(6, 3, 750, 750));
     QCOMPARE(control<QWidget>("Panel3")->geometry(), QRect(990, 36, 274, 7));
@@ -284,7 +289,7 @@ class MainWindowTest : public QObject {
         {"Corrected coordinates : ", {990, 473}},
         {"Lines calculated", {1187, 474}},
     };
-    const QList<QLabel*> all = window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QList<QLabel*> all = window->client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(all.size(), static_cast<qsizetype>(std::size(rows)));
     for (const Row& r : rows) {
       const auto it = std::find_if(all.begin(), all.end(), [&](QLabel* l) {
@@ -329,7 +334,7 @@ class MainWindowTest : public QObject {
                qPrintable(box->title()));
     }
     QList<QWidget*> controls;
-    for (auto* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (auto* w : window->client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (!w->isWindow()) controls << w;
     for (int i = 0; i < controls.size(); ++i) {
       for (int k = i + 1; k < controls.size(); ++k) {

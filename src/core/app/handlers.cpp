@@ -12,6 +12,7 @@
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
+#include "output/cam_dxf.h"
 #include "output/raw_recorder.h"
 #include "view/surface.h"
 
@@ -48,6 +49,7 @@ void XYclearClick() {
   form1.XYcoordinates.clear();
   form1.XYequalcoordinates.clear();
   form1.calclines.clear();
+  forget_cam_contour();
 }
 
 namespace {
@@ -68,6 +70,7 @@ void genXYcoordClick() {
     throw;
   }
   clear_run_flags();
+  keep_cam_contour();
 }
 
 std::string read_lift_file(const std::string& path) {
@@ -146,6 +149,7 @@ void reset_all() {
   reset_controls();
   reset_surface();
   reset_first_angle();
+  reset_cam_contour();
 }
 
 }  // namespace veltrano

@@ -37,12 +37,15 @@ veltrano-batch runs the same calculation without a window.
 Qt's own options, such as -platform, are accepted as well.
 )";
 
-// Centres the window's outer frame (1299 x 795) on the screen it opens on.
+// Centres the window's outer frame (a typical frame adds 16 x 39 pixels to
+// the window) on the screen it opens on.
 void centre_on_screen(QWidget& window) {
   const QScreen* screen = window.screen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  window.move(area.left() + (area.width() - 1299) / 2, area.top() + (area.height() - 795) / 2);
+  const QSize outer = window.sizeHint() + QSize(16, 39);
+  window.move(area.left() + (area.width() - outer.width()) / 2,
+              area.top() + (area.height() - outer.height()) / 2);
 }
 
 }  // namespace
