@@ -2,17 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Opens Veltrano's contour for CAM in an independent reader (ezdxf) and checks
 it against the coordinate list written in the same run, for every step size and
-for raw spacing; then compares one case byte for byte with its golden file.
+for raw spacing. Its bytes are pinned by the golden runs (tests/golden).
 
-usage: check_cam_dxf.py VELTRANO_BATCH LIFTFILE GOLDEN_DIR WORKDIR
-
-The golden file is regenerated only on purpose, and looked at when it is:
-    veltrano-batch --step 1 --cam-dxf tests/golden/cam-dxf/cycloidal-8mm-flat-1deg.dxf \
-        examples/cycloidal-8mm.txt
+usage: check_cam_dxf.py VELTRANO_BATCH LIFTFILE
 """
 import os
 import subprocess
 import sys
+import tempfile
 
 import ezdxf
 
@@ -84,24 +81,12 @@ def check(batch, lift, work, step, follower):
 
 
 def main():
-    batch, lift, golden_dir, work = sys.argv[1:5]
-    os.makedirs(work, exist_ok=True)
-    for step in ("1", "0.5", "0.1", "raw"):
-        check(batch, lift, work, step, "flat")
-    for step in ("1", "raw"):
-        check(batch, lift, work, step, "finger-a")
-
-    name = "cycloidal-8mm-flat-1deg.dxf"
-    out = os.path.join(work, name)
-    subprocess.run([batch, "--step", "1", "--cam-dxf", out, lift], check=True)
-    with open(out, "rb") as f, open(os.path.join(golden_dir, name), "rb") as g:
-        made, golden = f.read(), g.read()
-    if made != golden:
-        lines_made, lines_golden = made.split(b"\r\n"), golden.split(b"\r\n")
-        first = next((k for k, (a, b) in enumerate(zip(lines_made, lines_golden)) if a != b),
-                     min(len(lines_made), len(lines_golden)))
-        sys.exit(f"{name} differs from its golden file from line {first + 1}: {out}")
-    print(f"{name}: byte for byte as its golden file")
+    batch, lift = sys.argv[1:3]
+    with tempfile.TemporaryDirectory(prefix="veltrano-cam-dxf-") as work:
+        for step in ("1", "0.5", "0.1", "raw"):
+            check(batch, lift, work, step, "flat")
+        for step in ("1", "raw"):
+            check(batch, lift, work, step, "finger-a")
 
 
 main()
