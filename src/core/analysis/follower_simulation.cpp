@@ -1,0 +1,381 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/follower_simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace veltrano::analysis {
+
+namespace {
+
+constexpr double kNone = -std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kDeg = std::numbers::pi / 180;
+
+// A follower touching a contour seen from the follower's frame. The cam is
+// turned by setting the turn; value(k) is the follower position (its height
+// on its axis, or the lever angle) at which element k of the contour just
+// touches it, kNone when element k cannot touch it at all. The follower rests
+// at the largest of these. inside(k, F) tells cheaply whether element k cuts
+// into the follower standing at F: no element may, or the position is wrong.
+class Model {
+ public:
+  Model(const std::vector<Point>& points)
+      : p_(points.data()), n_(static_cast<int>(points.size())) {}
+  int size() const { return n_; }
+  void turn(double turn_rad) {
+    c_ = std::cos(turn_rad);
+    s_ = std::sin(turn_rad);
+  }
+  // The curve through the points near k at fractional index k + t (|t| <= 1):
+  // the cubic through the four points around, one coordinate at a time.
+  Point between(int k, double t) const {
+    const int j = t < 0 ? k - 1 : k;
+    const double u = t < 0 ? t + 1 : t;
+    const double w[4] = {-u * (u - 1) * (u - 2) / 6, (u + 1) * (u - 1) * (u - 2) / 2,
+                         -(u + 1) * u * (u - 2) / 2, (u + 1) * u * (u - 1) / 6};
+    Point q{0, 0};
+    for (int m = 0; m < 4; ++m) {
+      const Point a = at(j - 1 + m);
+      q.x += w[m] * a.x;
+      q.y += w[m] * a.y;
+    }
+    return q;
+  }
+
+ protected:
+  // Cam point k in the follower's frame: turned back by the cam's turn.
+  Point at(int k) const {
+    const Point& q = p_[wrap(k)];
+    return {q.x * c_ + q.y * s_, -q.x * s_ + q.y * c_};
+  }
+  int wrap(int k) const {
+    while (k < 0) k += n_;
+    while (k >= n_) k -= n_;
+    return k;
+  }
+
+ private:
+  const Point* p_;
+  int n_;
+  double c_ = 1, s_ = 0;
+};
+
+// Parabola through the values at k - 1, k, k + 1: its top, and where it lies
+// (k + u). Used where value(k) is a smooth function of k, so that the contact
+// between two points is found far more closely than the point spacing.
+double parabola_top(double fm, double f0, double fp, double& u) {
+  u = 0;
+  const double d = fm - 2 * f0 + fp;
+  if (!(d < 0) || !std::isfinite(fm) || !std::isfinite(fp)) return f0;
+  u = 0.5 * (fm - fp) / d;
+  if (std::abs(u) > 1) {
+    u = 0;
+    return f0;
+  }
+  return f0 - 0.25 * (fm - fp) * u;
+}
+
+// The top of value(k + t) between the neighbours of k: a parabola through
+// the values at k - 1, k, k + 1 finds it to within a small part of the point
+// spacing, and a second one through values on the curve an eighth of a
+// spacing either side of that finds it to far below a micrometre, where the
+// first alone leaves micrometres at a spacing of one degree.
+template <class M>
+double refine_on_curve(const M& m, int k, double f0, double& u) {
+  const double fl = m.value(k - 1), fr = m.value(k + 1);
+  // Not a smooth top between finite neighbours (an end, a kink): the point.
+  if (!(fl <= f0 && fr <= f0 && fl - 2 * f0 + fr < 0)) {
+    u = 0;
+    return f0;
+  }
+  const double first = parabola_top(fl, f0, fr, u);
+  constexpr double kStep = 0.125;
+  const double centre = std::clamp(u, -1 + kStep, 1 - kStep);
+  const double fm = m.value_at(m.between(k, centre - kStep));
+  const double fc = m.value_at(m.between(k, centre));
+  const double fp = m.value_at(m.between(k, centre + kStep));
+  double v = 0;
+  const double second = parabola_top(fm, fc, fp, v);
+  if (!std::isfinite(second) || second < f0) return std::max(first, f0);
+  u = centre + v * kStep;
+  return second;
+}
+
+// Flat face square to the axis: the highest point under it.
+class FlatModel : public Model {
+ public:
+  using Model::Model;
+  double value_at(Point q) const { return -q.y; }
+  double value(int k) const { return -at(k).y; }
+  bool inside(int k, double f) const { return -at(k).y > f + 1e-9; }
+  double refine(int k, double f0, double& u) const { return refine_on_curve(*this, k, f0, u); }
+  void stand(double) {}
+};
+
+// Roller of radius r on the vertical axis x = e.
+class RollerModel : public Model {
+ public:
+  RollerModel(const std::vector<Point>& points, double e, double r) : Model(points), e_(e), r_(r) {}
+  double value(int k) const { return value_at(at(k)); }
+  double value_at(Point q) const {
+    const double dx = q.x - e_, h = r_ * r_ - dx * dx;
+    return h >= 0 ? -q.y + std::sqrt(h) : kNone;
+  }
+  void stand(double f) { height_ = f; }
+  bool inside(int k, double) const {
+    const Point q = at(k);
+    const double dx = q.x - e_, dy = q.y + height_, rr = r_ - 1e-9;
+    return dx * dx + dy * dy < rr * rr;
+  }
+  double refine(int k, double f0, double& u) const { return refine_on_curve(*this, k, f0, u); }
+
+ private:
+  double e_, r_, height_ = 0;
+};
+
+// Finger lever swinging about the hinge H = (C, 0); at lever angle g the
+// roller centre lies at H + P (-cos g, -sin g), g measured at the hinge from
+// the line to the cam centre. A larger g lifts the roller off the cam.
+class FingerModel : public Model {
+ public:
+  FingerModel(const std::vector<Point>& points, double c, double p, double r)
+      : Model(points), c_(c), p_(p), r_(r) {}
+  double value(int k) const { return value_at(at(k)); }
+  double value_at(Point q) const {
+    const double wx = q.x - c_, wy = q.y;
+    const double rho = std::sqrt(wx * wx + wy * wy);
+    const double cosine = (p_ * p_ + rho * rho - r_ * r_) / (2 * p_ * rho);
+    if (!(std::abs(cosine) <= 1)) return kNone;
+    return std::atan2(-wy, -wx) + std::acos(cosine);
+  }
+  void stand(double g) {
+    cx_ = c_ - p_ * std::cos(g);
+    cy_ = -p_ * std::sin(g);
+  }
+  bool inside(int k, double) const {
+    const Point q = at(k);
+    const double dx = q.x - cx_, dy = q.y - cy_, rr = r_ - 1e-9;
+    return dx * dx + dy * dy < rr * rr;
+  }
+  double refine(int k, double f0, double& u) const { return refine_on_curve(*this, k, f0, u); }
+
+ private:
+  double c_, p_, r_, cx_ = 0, cy_ = 0;
+};
+
+// Knife edge on the axis through the cam centre: element k is the segment
+// from point k to point k + 1, and its value the height at which it crosses
+// the axis above the centre.
+class KnifeModel : public Model {
+ public:
+  using Model::Model;
+  double value(int k) const { return crossing(at(k), at(k + 1)); }
+  bool inside(int k, double f) const { return value(k) > f + 1e-9; }
+  void stand(double) {}
+  // The crossing of the curve through the points k - 1 .. k + 2, radius as a
+  // cubic in the angle from the axis, where those angles run one way and the
+  // points lie above the centre; otherwise the segment's own.
+  double refine(int k, double f0, double& u) const {
+    u = 0;
+    double phi[4], rho[4];
+    for (int j = 0; j < 4; ++j) {
+      const Point q = at(k - 1 + j);
+      if (!(q.y < 0)) return f0;
+      phi[j] = q.x / -q.y;  // the tangent of the angle: as good a parameter, and cheap
+      rho[j] = std::sqrt(q.x * q.x + q.y * q.y);
+    }
+    const bool rising = phi[0] < phi[1] && phi[1] < phi[2] && phi[2] < phi[3];
+    const bool falling = phi[0] > phi[1] && phi[1] > phi[2] && phi[2] > phi[3];
+    if (!(rising || falling) || std::abs(phi[3] - phi[0]) > 0.5) return f0;
+    double r = 0;
+    for (int j = 0; j < 4; ++j) {
+      double w = rho[j];
+      for (int m = 0; m < 4; ++m)
+        if (m != j) w *= (0 - phi[m]) / (phi[j] - phi[m]);
+      r += w;
+    }
+    u = phi[1] / (phi[1] - phi[2]);
+    return std::isfinite(r) ? r : f0;
+  }
+
+ private:
+  static double crossing(Point a, Point b) {
+    if ((a.x <= 0) == (b.x <= 0)) return kNone;
+    const double t = a.x / (a.x - b.x);
+    const double y = a.y + t * (b.y - a.y);
+    return y < 0 ? -y : kNone;
+  }
+};
+
+struct Best {
+  int k = -1;
+  double f = kNone;
+};
+
+template <class M>
+void consider(const M& m, int k, Best& best) {
+  const double f = m.value(k);
+  if (f > best.f) best = {k, f};
+}
+
+template <class M>
+Best scan_all(const M& m) {
+  Best best;
+  for (int k = 0; k < m.size(); ++k) consider(m, k, best);
+  return best;
+}
+
+// The best element in a window around the last contact, widened towards
+// whichever edge wins until the best lies inside it.
+template <class M>
+Best scan_near(const M& m, int around) {
+  constexpr int kHalfWidth = 3;
+  const int n = m.size();
+  int lo = around - kHalfWidth, hi = around + kHalfWidth;
+  if (hi - lo + 1 >= n) return scan_all(m);
+  Best best;
+  for (int k = lo; k <= hi; ++k) consider(m, k, best);
+  int grow = kHalfWidth;
+  while (best.k == lo || best.k == hi || best.k < 0) {
+    if (hi - lo + 1 + 2 * grow >= n) return scan_all(m);
+    const bool down = best.k == lo || best.k < 0, up = best.k == hi || best.k < 0;
+    if (down) {
+      for (int k = lo - grow; k < lo; ++k) consider(m, k, best);
+      lo -= grow;
+    }
+    if (up) {
+      for (int k = hi + 1; k <= hi + grow; ++k) consider(m, k, best);
+      hi += grow;
+    }
+    grow *= 2;
+  }
+  best.k = ((best.k % n) + n) % n;
+  return best;
+}
+
+template <class M>
+bool any_inside(M& m, double f) {
+  m.stand(f);
+  for (int k = 0; k < m.size(); ++k)
+    if (m.inside(k, f)) return true;
+  return false;
+}
+
+// The follower position at each turn. The contact is followed from one turn
+// to the next by a window search; every kCheckEvery turns (and at the last)
+// the whole contour is checked for an element that cuts into the follower,
+// which a jump of the contact past the window would leave. When a check
+// fails, the turns since the last good check are done again, each checked.
+template <class M>
+std::vector<double> follow(M& m, const std::vector<double>& turns_rad,
+                           std::vector<double>* contact) {
+  constexpr int kCheckEvery = 100;
+  const int count = static_cast<int>(turns_rad.size());
+  std::vector<double> position(static_cast<std::size_t>(count), kNaN);
+  if (contact) contact->assign(static_cast<std::size_t>(count), -1);
+  if (m.size() < 3) return position;
+  int previous = -1, last_good = -1, good_contact = -1, careful_until = -1;
+  for (int i = 0; i < count;) {
+    m.turn(turns_rad[static_cast<std::size_t>(i)]);
+    Best best = previous < 0 ? scan_all(m) : scan_near(m, previous);
+    double u = 0;
+    double f = best.k >= 0 ? m.refine(best.k, best.f, u) : kNaN;
+    if (best.k >= 0 && (i % kCheckEvery == 0 || i <= careful_until || i == count - 1)) {
+      // Between points the curve may lie below the polygon (concave), so the
+      // polygon's own best counts too.
+      if (any_inside(m, std::max(f, best.f))) {
+        if (i > careful_until && last_good >= 0) {
+          careful_until = i;
+          i = last_good + 1;
+          previous = good_contact;
+          continue;
+        }
+        best = scan_all(m);
+        f = m.refine(best.k, best.f, u);
+      }
+      last_good = i;
+      good_contact = best.k;
+    }
+    position[static_cast<std::size_t>(i)] = f;
+    if (contact && best.k >= 0) (*contact)[static_cast<std::size_t>(i)] = best.k + u;
+    previous = best.k;
+    ++i;
+  }
+  return position;
+}
+
+std::vector<double> sample_turns(FollowerType kind) {
+  std::vector<double> turns(kLiftSamples);
+  for (int i = 0; i < kLiftSamples; ++i)
+    turns[static_cast<std::size_t>(i)] = cam_turn_deg(kind, i) * kDeg;
+  return turns;
+}
+
+}  // namespace
+
+double cam_turn_deg(FollowerType kind, int sample) {
+  switch (kind) {
+    case FollowerType::roller:
+      return 180 - 0.1 * sample;
+    case FollowerType::finger_a:
+    case FollowerType::finger_b:
+      return 180 + 0.1 * (sample - 1);
+    default:
+      return 180 + 0.1 * sample;
+  }
+}
+
+Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>& points) {
+  Simulation out;
+  const std::vector<double> turns = sample_turns(g.kind);
+  const double base = g.base_circle_diameter * 0.5;
+  const double r = g.roller_diameter * 0.5;
+  switch (g.kind) {
+    case FollowerType::flat_tappet: {
+      FlatModel m(points);
+      out.lift = follow(m, turns, &out.contact);
+      for (double& v : out.lift) v = (v - base) * g.rocker_ratio;
+      break;
+    }
+    case FollowerType::knife_edge: {
+      KnifeModel m(points);
+      out.lift = follow(m, turns, &out.contact);
+      for (double& v : out.lift) v = (v - base) * g.rocker_ratio;
+      break;
+    }
+    case FollowerType::roller: {
+      const double e = g.roller_offset;
+      RollerModel m(points, e, r);
+      out.lift = follow(m, turns, &out.contact);
+      // Height of the roller centre resting on the base circle.
+      const double rest = std::sqrt((base + r) * (base + r) - e * e);
+      for (double& v : out.lift) v = (v - rest) * g.rocker_ratio;
+      break;
+    }
+    case FollowerType::finger_a:
+    case FollowerType::finger_b: {
+      const double c = g.camcenter_hinge, p = g.rollercenter_hinge, v = g.valvepoint_hinge;
+      FingerModel m(points, c, p, r);
+      out.lift = follow(m, turns, &out.contact);
+      // Lever angle with the roller on the base circle; the valve lift is the
+      // chord that the valve point of the lever moves through.
+      const double rest = std::acos((p * p + c * c - (base + r) * (base + r)) / (2 * p * c));
+      for (double& l : out.lift) l = 2 * v * std::sin((l - rest) / 2);
+      break;
+    }
+  }
+  return out;
+}
+
+std::vector<double> radial_roller_distances(const std::vector<Point>& points, double radius,
+                                            const std::vector<double>& angles_deg) {
+  std::vector<double> turns(angles_deg.size());
+  for (std::size_t k = 0; k < angles_deg.size(); ++k) turns[k] = (angles_deg[k] - 180) * kDeg;
+  RollerModel m(points, 0, radius);
+  return follow(m, turns, nullptr);
+}
+
+}  // namespace veltrano::analysis
