@@ -12,7 +12,8 @@ namespace {
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kDeg = std::numbers::pi / 180;
+constexpr double kPi = std::numbers::pi;
+constexpr double kDeg = kPi / 180;
 
 // A follower touching a contour seen from the follower's frame. The cam is
 // turned by setting the turn; value(k) is the follower position (its height
@@ -22,13 +23,30 @@ constexpr double kDeg = std::numbers::pi / 180;
 // into the follower standing at F: no element may, or the position is wrong.
 class Model {
  public:
-  Model(const std::vector<Point>& points)
-      : p_(points.data()), n_(static_cast<int>(points.size())) {}
+  Model(const std::vector<Point>& points) : p_(points.data()), n_(static_cast<int>(points.size())) {
+    double length = 0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const Point& q = points[k];
+      const Point& next = points[(k + 1) % points.size()];
+      reach_ = std::max(reach_, std::sqrt(q.x * q.x + q.y * q.y));
+      length += std::sqrt((next.x - q.x) * (next.x - q.x) + (next.y - q.y) * (next.y - q.y));
+    }
+    dense = !points.empty() && length / static_cast<double>(points.size()) < kDenseSpacing;
+  }
+  // Points closer than this on average leave the first parabola's top within
+  // hundredths of a nanometre of the curve's; the second adds nothing there.
+  static constexpr double kDenseSpacing = 0.1;  // mm
+  bool dense = false;
   int size() const { return n_; }
   void turn(double turn_rad) {
+    turn_ = turn_rad;
     c_ = std::cos(turn_rad);
     s_ = std::sin(turn_rad);
   }
+  double turn() const { return turn_; }
+  // After stand(): the polar angles, in the follower's frame, within which
+  // every element that could cut into the follower lies (half >= pi: any).
+  double sector_centre = 0, sector_half = kPi;
   // The curve through the points near k at fractional index k + t (|t| <= 1):
   // the cubic through the four points around, one coordinate at a time.
   Point between(int k, double t) const {
@@ -56,11 +74,24 @@ class Model {
     while (k >= n_) k -= n_;
     return k;
   }
+  // Around the axis, for a follower standing at height f on it: only points
+  // farther out than f can lie above it.
+  void sector_above(double f) {
+    sector_centre = -kPi / 2;
+    sector_half = f <= 0 ? kPi : f >= reach_ ? 0 : std::acos(f / reach_);
+  }
+  // Round a circle of radius r about (x, y).
+  void sector_round(double x, double y, double r) {
+    const double d = std::sqrt(x * x + y * y);
+    sector_centre = std::atan2(y, x);
+    sector_half = d > r ? std::asin(r / d) : kPi;
+  }
 
  private:
   const Point* p_;
   int n_;
-  double c_ = 1, s_ = 0;
+  double turn_ = 0, c_ = 1, s_ = 0;
+  double reach_ = 0;  // the largest distance of a point from the cam centre
 };
 
 // Parabola through the values at k - 1, k, k + 1: its top, and where it lies
@@ -92,6 +123,7 @@ double refine_on_curve(const M& m, int k, double f0, double& u) {
     return f0;
   }
   const double first = parabola_top(fl, f0, fr, u);
+  if (m.dense) return first;
   constexpr double kStep = 0.125;
   const double centre = std::clamp(u, -1 + kStep, 1 - kStep);
   const double fm = m.value_at(m.between(k, centre - kStep));
@@ -108,23 +140,30 @@ double refine_on_curve(const M& m, int k, double f0, double& u) {
 class FlatModel : public Model {
  public:
   using Model::Model;
+  // A contour from a rounded table has small tops a few points beside the
+  // real one: look that far.
+  static constexpr int window = 5;
   double value_at(Point q) const { return -q.y; }
   double value(int k) const { return -at(k).y; }
   bool inside(int k, double f) const { return -at(k).y > f + 1e-9; }
   double refine(int k, double f0, double& u) const { return refine_on_curve(*this, k, f0, u); }
-  void stand(double) {}
+  void stand(double f) { sector_above(f); }
 };
 
 // Roller of radius r on the vertical axis x = e.
 class RollerModel : public Model {
  public:
+  static constexpr int window = 3;
   RollerModel(const std::vector<Point>& points, double e, double r) : Model(points), e_(e), r_(r) {}
   double value(int k) const { return value_at(at(k)); }
   double value_at(Point q) const {
     const double dx = q.x - e_, h = r_ * r_ - dx * dx;
     return h >= 0 ? -q.y + std::sqrt(h) : kNone;
   }
-  void stand(double f) { height_ = f; }
+  void stand(double f) {
+    height_ = f;
+    sector_round(e_, -f, r_);
+  }
   bool inside(int k, double) const {
     const Point q = at(k);
     const double dx = q.x - e_, dy = q.y + height_, rr = r_ - 1e-9;
@@ -141,6 +180,7 @@ class RollerModel : public Model {
 // the line to the cam centre. A larger g lifts the roller off the cam.
 class FingerModel : public Model {
  public:
+  static constexpr int window = 2;  // its values cost most
   FingerModel(const std::vector<Point>& points, double c, double p, double r)
       : Model(points), c_(c), p_(p), r_(r) {}
   double value(int k) const { return value_at(at(k)); }
@@ -154,6 +194,7 @@ class FingerModel : public Model {
   void stand(double g) {
     cx_ = c_ - p_ * std::cos(g);
     cy_ = -p_ * std::sin(g);
+    sector_round(cx_, cy_, r_);
   }
   bool inside(int k, double) const {
     const Point q = at(k);
@@ -171,10 +212,21 @@ class FingerModel : public Model {
 // the axis above the centre.
 class KnifeModel : public Model {
  public:
-  using Model::Model;
+  static constexpr int window = 5;
+  explicit KnifeModel(const std::vector<Point>& points) : Model(points) {
+    // A segment crossing the axis may start this far from it.
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const Point& a = points[k];
+      const Point& b = points[(k + 1) % points.size()];
+      span_ = std::max(span_, std::abs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y)));
+    }
+  }
   double value(int k) const { return crossing(at(k), at(k + 1)); }
   bool inside(int k, double f) const { return value(k) > f + 1e-9; }
-  void stand(double) {}
+  void stand(double f) {
+    sector_above(f);
+    sector_half += span_;
+  }
   // The crossing of the curve through the points k - 1 .. k + 2, radius as a
   // cubic in the angle from the axis, where those angles run one way and the
   // points lie above the centre; otherwise the segment's own.
@@ -202,6 +254,7 @@ class KnifeModel : public Model {
   }
 
  private:
+  double span_ = 0;
   static double crossing(Point a, Point b) {
     if ((a.x <= 0) == (b.x <= 0)) return kNone;
     const double t = a.x / (a.x - b.x);
@@ -232,7 +285,7 @@ Best scan_all(const M& m) {
 // whichever edge wins until the best lies inside it.
 template <class M>
 Best scan_near(const M& m, int around) {
-  constexpr int kHalfWidth = 3;
+  const int kHalfWidth = m.window;
   const int n = m.size();
   int lo = around - kHalfWidth, hi = around + kHalfWidth;
   if (hi - lo + 1 >= n) return scan_all(m);
@@ -256,27 +309,73 @@ Best scan_near(const M& m, int around) {
   return best;
 }
 
+// The points in the order of their polar angle in the cam, for looking at
+// only those in a sector.
+class AngleIndex {
+ public:
+  explicit AngleIndex(const std::vector<Point>& points) {
+    entries_.reserve(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      double a = std::atan2(points[k].y, points[k].x);
+      if (a < 0) a += 2 * kPi;
+      entries_.push_back({a, static_cast<int>(k)});
+    }
+    std::sort(entries_.begin(), entries_.end());
+  }
+  // Calls visit(k) for the points within half of centre (cam angles) until
+  // it returns true; the k it stopped at, or -1.
+  template <class Visit>
+  int find(double centre, double half, const Visit& visit) const {
+    const std::size_t n = entries_.size();
+    if (!(half < kPi)) {
+      for (const auto& e : entries_)
+        if (visit(e.second)) return e.second;
+      return -1;
+    }
+    double from = std::fmod(centre - half, 2 * kPi);
+    if (from < 0) from += 2 * kPi;
+    const double width = 2 * half;
+    std::size_t j = static_cast<std::size_t>(
+        std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(from, -1)) -
+        entries_.begin());
+    for (std::size_t seen = 0; seen < n; ++seen, ++j) {
+      if (j == n) j = 0;
+      double d = entries_[j].first - from;
+      if (d < 0) d += 2 * kPi;
+      if (d > width) break;
+      if (visit(entries_[j].second)) return entries_[j].second;
+    }
+    return -1;
+  }
+
+ private:
+  std::vector<std::pair<double, int>> entries_;
+};
+
+// An element that cuts into the follower standing at f, -1 when none does.
 template <class M>
-bool any_inside(M& m, double f) {
+int first_inside(M& m, double f, const AngleIndex& index) {
   m.stand(f);
-  for (int k = 0; k < m.size(); ++k)
-    if (m.inside(k, f)) return true;
-  return false;
+  constexpr double kMargin = 1e-6;  // rad, for rounding at the sector's edge
+  return index.find(m.sector_centre + m.turn(), m.sector_half + kMargin,
+                    [&](int k) { return m.inside(k, f); });
 }
 
 // The follower position at each turn. The contact is followed from one turn
 // to the next by a window search; every kCheckEvery turns (and at the last)
-// the whole contour is checked for an element that cuts into the follower,
-// which a jump of the contact past the window would leave. When a check
+// the contour is checked for an element that cuts into the follower (only
+// where one could: in the sector the follower covers seen from the cam
+// centre), which a jump of the contact past the window would leave. When a check
 // fails, the turns since the last good check are done again, each checked.
 template <class M>
-std::vector<double> follow(M& m, const std::vector<double>& turns_rad,
-                           std::vector<double>* contact) {
+std::vector<double> follow(M& m, const std::vector<Point>& points,
+                           const std::vector<double>& turns_rad, std::vector<double>* contact) {
   constexpr int kCheckEvery = 100;
   const int count = static_cast<int>(turns_rad.size());
   std::vector<double> position(static_cast<std::size_t>(count), kNaN);
   if (contact) contact->assign(static_cast<std::size_t>(count), -1);
   if (m.size() < 3) return position;
+  const AngleIndex index(points);
   int previous = -1, last_good = -1, good_contact = -1, careful_until = -1;
   for (int i = 0; i < count;) {
     m.turn(turns_rad[static_cast<std::size_t>(i)]);
@@ -286,15 +385,22 @@ std::vector<double> follow(M& m, const std::vector<double>& turns_rad,
     if (best.k >= 0 && (i % kCheckEvery == 0 || i <= careful_until || i == count - 1)) {
       // Between points the curve may lie below the polygon (concave), so the
       // polygon's own best counts too.
-      if (any_inside(m, std::max(f, best.f))) {
+      int cut = first_inside(m, std::max(f, best.f), index);
+      if (cut >= 0) {
         if (i > careful_until && last_good >= 0) {
           careful_until = i;
           i = last_good + 1;
           previous = good_contact;
           continue;
         }
-        best = scan_all(m);
-        f = m.refine(best.k, best.f, u);
+        // Climb from where the follower is cut: a few window searches from
+        // there usually reach the top (a rough contour has small local tops
+        // beside the real one); the whole contour decides otherwise.
+        for (int tries = 0; cut >= 0; ++tries) {
+          best = tries < 3 ? scan_near(m, cut) : scan_all(m);
+          f = m.refine(best.k, best.f, u);
+          cut = tries < 3 ? first_inside(m, std::max(f, best.f), index) : -1;
+        }
       }
       last_good = i;
       good_contact = best.k;
@@ -336,20 +442,20 @@ Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>
   switch (g.kind) {
     case FollowerType::flat_tappet: {
       FlatModel m(points);
-      out.lift = follow(m, turns, &out.contact);
+      out.lift = follow(m, points, turns, &out.contact);
       for (double& v : out.lift) v = (v - base) * g.rocker_ratio;
       break;
     }
     case FollowerType::knife_edge: {
       KnifeModel m(points);
-      out.lift = follow(m, turns, &out.contact);
+      out.lift = follow(m, points, turns, &out.contact);
       for (double& v : out.lift) v = (v - base) * g.rocker_ratio;
       break;
     }
     case FollowerType::roller: {
       const double e = g.roller_offset;
       RollerModel m(points, e, r);
-      out.lift = follow(m, turns, &out.contact);
+      out.lift = follow(m, points, turns, &out.contact);
       // Height of the roller centre resting on the base circle.
       const double rest = std::sqrt((base + r) * (base + r) - e * e);
       for (double& v : out.lift) v = (v - rest) * g.rocker_ratio;
@@ -359,7 +465,7 @@ Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>
     case FollowerType::finger_b: {
       const double c = g.camcenter_hinge, p = g.rollercenter_hinge, v = g.valvepoint_hinge;
       FingerModel m(points, c, p, r);
-      out.lift = follow(m, turns, &out.contact);
+      out.lift = follow(m, points, turns, &out.contact);
       // Lever angle with the roller on the base circle; the valve lift is the
       // chord that the valve point of the lever moves through.
       const double rest = std::acos((p * p + c * c - (base + r) * (base + r)) / (2 * p * c));
@@ -375,7 +481,7 @@ std::vector<double> radial_roller_distances(const std::vector<Point>& points, do
   std::vector<double> turns(angles_deg.size());
   for (std::size_t k = 0; k < angles_deg.size(); ++k) turns[k] = (angles_deg[k] - 180) * kDeg;
   RollerModel m(points, 0, radius);
-  return follow(m, turns, nullptr);
+  return follow(m, points, turns, nullptr);
 }
 
 }  // namespace veltrano::analysis

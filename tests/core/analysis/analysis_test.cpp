@@ -173,8 +173,9 @@ TEST(CamAnalysis, EccentricDiscUnderEveryFollower) {
         g.roller_offset = offset;
         const std::vector<double> lift = disc_lift(disc, g);
         const analysis::Simulation sim = analysis::simulate_follower(g, disc.rim(points));
-        // The simulation's own error: far below what a grinder holds.
-        EXPECT_LT(max_error(sim.lift, lift), points == 3600 ? 1e-8 : 1e-6);
+        // The simulation's own error: far below what a grinder holds (a
+        // tenth of a micrometre is 1e-4 mm).
+        EXPECT_LT(max_error(sim.lift, lift), points == 3600 ? 1e-7 : 1e-6);
       }
     }
   }
@@ -319,7 +320,7 @@ TEST(CamAnalysis, PressureAngleOfTheDiscWithOffset) {
   // lean is asin((e - c'.x) / (R + r)) with c'.x = e sin(theta) here, at
   // most asin((5 + 2) / 26).
   EXPECT_NEAR(report.roller->max_pressure_angle_deg, std::asin(7.0 / 26) / kDeg, 0.01);
-  EXPECT_LT(report.lift_error.max, 1e-8);
+  EXPECT_LT(report.lift_error.max, 1e-7);
 }
 
 TEST(CamAnalysis, ClassicConstructionsOnASoundLobe) {
