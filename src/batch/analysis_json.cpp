@@ -38,12 +38,12 @@ Json stretches(const std::vector<Stretch>& list) {
   return out;
 }
 
-Json path(const RollerReport& r, bool base_circle) {
+Json path(const RollerReport& r) {
   Json out = {{"max_pressure_angle_deg", r.max_pressure_angle_deg},
               {"at_deg", r.at_deg},
               {"min_path_radius_of_curvature_mm", r.min_path_radius},
               {"path_radius_at_deg", r.path_radius_at_deg}};
-  if (base_circle) out["min_base_circle_diameter_mm"] = r.min_base_circle_diameter;
+  out["min_base_circle_diameter_mm"] = r.min_base_circle_diameter;
   // Each stretch where the path bends tighter than the roller, with the
   // path's tightest radius in it.
   out["undercut"] = stretches(r.undercut);
@@ -75,8 +75,8 @@ std::string analysis_json(const AnalysisReport& r) {
   } else {
     j["flat_tappet"] = nullptr;
   }
-  j["roller"] = r.roller ? path(*r.roller, true) : Json(nullptr);
-  j["finger"] = r.finger ? path(*r.finger, false) : Json(nullptr);
+  j["roller"] = r.roller ? path(*r.roller) : Json(nullptr);
+  j["finger"] = r.finger ? path(*r.finger) : Json(nullptr);
   const MotionReport& m = r.motion;
   j["motion"] = {{"max_velocity_mm_per_deg", m.max_velocity},
                  {"max_velocity_at_deg", m.max_velocity_at_deg},

@@ -123,7 +123,7 @@ void warn_lift(const LiftError& e, const char* which, std::vector<std::string>& 
                 fixed(e.max, 4) + " mm at " + fixed(e.at_deg, 1) + " degrees");
 }
 
-void warn_path(const RollerReport& r, const char* who, double roller_diameter, bool base_circle,
+void warn_path(const RollerReport& r, const char* who, double roller_diameter,
                std::vector<std::string>& w) {
   if (r.max_pressure_angle_deg > kPressureLimit)
     w.push_back(std::string(who) + ": pressure angle " + fixed(r.max_pressure_angle_deg, 1) +
@@ -133,7 +133,7 @@ void warn_path(const RollerReport& r, const char* who, double roller_diameter, b
                        "; the roller centre's path bends with a radius of " +
                        fixed(s.min_radius, 2) + " mm there, tighter than the roller's " +
                        fixed(roller_diameter * 0.5, 2) + " mm";
-    if (base_circle && std::isfinite(r.min_base_circle_diameter))
+    if (std::isfinite(r.min_base_circle_diameter))
       text +=
           "; a base circle of at least " + at_least(r.min_base_circle_diameter) + " mm avoids it";
     w.push_back(text);
@@ -218,12 +218,12 @@ AnalysisReport analyse(const AnalysisInput& in) {
     }
     case FollowerType::roller:
       out.roller = roller_check(g, fitted);
-      warn_path(*out.roller, "Roller", g.roller_diameter, true, w);
+      warn_path(*out.roller, "Roller", g.roller_diameter, w);
       break;
     case FollowerType::finger_a:
     case FollowerType::finger_b:
       out.finger = finger_check(g, fitted);
-      warn_path(*out.finger, "Finger follower", g.roller_diameter, false, w);
+      warn_path(*out.finger, "Finger follower", g.roller_diameter, w);
       break;
     case FollowerType::knife_edge:
       break;

@@ -94,7 +94,8 @@ struct RollerReport {
   double min_path_radius = 0;
   double path_radius_at_deg = 0;
   // Smallest base circle diameter whose path nowhere bends tighter than the
-  // roller (0 when any would do); the stretches where the present one does.
+  // roller (0 when any would do, NaN when none the finger reaches does); the
+  // stretches where the present one does.
   double min_base_circle_diameter = 0;
   std::vector<Stretch> undercut;
 };
@@ -128,7 +129,7 @@ struct AnalysisReport {
   CurvatureReport curvature;
   std::optional<FlatTappetReport> flat_tappet;
   std::optional<RollerReport> roller;  // roller follower
-  std::optional<RollerReport> finger;  // either finger kind (no base circle)
+  std::optional<RollerReport> finger;  // either finger kind
   MotionReport motion;
   std::optional<WheelReport> wheel;
   std::vector<std::string> warnings;

@@ -325,43 +325,88 @@ RollerReport roller_check(const FollowerGeometry& g, const FittedLift& f) {
   return out;
 }
 
+namespace {
+
+// The lever's swing beyond rest for each sample, as the valve lift L (the
+// chord, 2 V sin(psi / 2)) asks: psi and its first two derivatives per
+// radian of cam angle. None of it depends on the base circle.
+struct Swing {
+  double cos_psi, sin_psi, g1, g2;
+};
+
+std::vector<Swing> finger_swings(const FittedLift& f, double v) {
+  std::vector<Swing> out(f.value.size());
+  for (std::size_t k = 0; k < f.value.size(); ++k) {
+    const double u = f.value[k] / (2 * v), u1 = f.d1[k] * kPerRad / (2 * v),
+                 u2 = f.d2[k] * kPerRad * kPerRad / (2 * v);
+    const double root = std::sqrt(std::max(1e-300, 1 - u * u));
+    const double psi = 2 * std::asin(std::clamp(u, -1.0, 1.0));
+    out[k] = {std::cos(psi), std::sin(psi), 2 * u1 / root,
+              2 * u2 / root + 2 * u1 * u1 * u / (root * root * root)};
+  }
+  return out;
+}
+
+// The roller centre H + P (-cos g, -sin g) at lever angle g = rest + psi,
+// moving with the cam angle; d/dg = P (sin g, -cos g).
+Moving finger_centre(double c, double p, double sin_g, double cos_g, double g1, double g2) {
+  return {c - p * cos_g,
+          -p * sin_g,
+          p * sin_g * g1,
+          -p * cos_g * g1,
+          p * cos_g * g1 * g1 + p * sin_g * g2,
+          p * sin_g * g1 * g1 - p * cos_g * g2};
+}
+
+// The lever angle at rest on a base circle of radius `base`, NaN where the
+// finger cannot reach it.
+double finger_rest(double base, double r, double c, double p) {
+  const double cosine = (p * p + c * c - (base + r) * (base + r)) / (2 * p * c);
+  return std::abs(cosine) <= 1 ? std::acos(cosine) : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool finger_sound(double base, double r, double c, double p, const std::vector<Swing>& swings) {
+  const double rest = finger_rest(base, r, c, p);
+  if (!std::isfinite(rest)) return false;
+  const double sr = std::sin(rest), cr = std::cos(rest);
+  for (const Swing& w : swings) {
+    if (w.g1 == 0 && w.g2 == 0) continue;  // at rest: a circle round the cam centre
+    const double sin_g = sr * w.cos_psi + cr * w.sin_psi, cos_g = cr * w.cos_psi - sr * w.sin_psi;
+    double radius, pressure;
+    path_figures(finger_centre(c, p, sin_g, cos_g, w.g1, w.g2), 1, sin_g, -cos_g, radius, pressure);
+    if (radius > 0 && radius < r) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 RollerReport finger_check(const FollowerGeometry& g, const FittedLift& f) {
   RollerReport out;
   const double base = g.base_circle_diameter * 0.5, r = g.roller_diameter * 0.5;
   const double c = g.camcenter_hinge, p = g.rollercenter_hinge, v = g.valvepoint_hinge;
-  const double rest_cos = (p * p + c * c - (base + r) * (base + r)) / (2 * p * c);
-  if (!(std::abs(rest_cos) <= 1) || !(v > 0)) return out;
-  const double rest = std::acos(rest_cos);
-  // Lever angle gamma = rest + 2 asin(L / 2V) for valve lift L (the chord),
-  // and its first two derivatives with respect to the cam angle.
-  auto lever = [&](int i, double& gam, double& g1, double& g2) {
-    const auto k = static_cast<std::size_t>(i);
-    const double u = f.value[k] / (2 * v), u1 = f.d1[k] * kPerRad / (2 * v),
-                 u2 = f.d2[k] * kPerRad * kPerRad / (2 * v);
-    const double root = std::sqrt(std::max(1e-300, 1 - u * u));
-    gam = rest + 2 * std::asin(std::clamp(u, -1.0, 1.0));
-    g1 = 2 * u1 / root;
-    g2 = 2 * u2 / root + 2 * u1 * u1 * u / (root * root * root);
+  const double rest = finger_rest(base, r, c, p);
+  if (!std::isfinite(rest) || !(v > 0)) return out;
+  const std::vector<Swing> swings = finger_swings(f, v);
+  const double sr = std::sin(rest), cr = std::cos(rest);
+  auto lever = [&](int i, double& sin_g, double& cos_g) {
+    const Swing& w = swings[static_cast<std::size_t>(i)];
+    sin_g = sr * w.cos_psi + cr * w.sin_psi;
+    cos_g = cr * w.cos_psi - sr * w.sin_psi;
   };
   const PathScan path = scan_path(
       [&](int i) {
-        double gam, g1, g2;
-        lever(i, gam, g1, g2);
-        const double sn = std::sin(gam), cs = std::cos(gam);
-        // Roller centre H + P (-cos g, -sin g); d/dg = P (sin g, -cos g).
-        return Moving{c - p * cs,
-                      -p * sn,
-                      p * sn * g1,
-                      -p * cs * g1,
-                      p * cs * g1 * g1 + p * sn * g2,
-                      p * sn * g1 * g1 - p * cs * g2};
+        double sin_g, cos_g;
+        lever(i, sin_g, cos_g);
+        const Swing& w = swings[static_cast<std::size_t>(i)];
+        return finger_centre(c, p, sin_g, cos_g, w.g1, w.g2);
       },
       1,
       [&](int i, double& ux, double& uy) {
-        double gam, g1, g2;
-        lever(i, gam, g1, g2);
-        ux = std::sin(gam);
-        uy = -std::cos(gam);
+        double sin_g, cos_g;
+        lever(i, sin_g, cos_g);
+        ux = sin_g;
+        uy = -cos_g;
       });
   out.max_pressure_angle_deg = path.max_pressure;
   out.at_deg = deg_of(path.pressure_at);
@@ -375,6 +420,12 @@ RollerReport finger_check(const FollowerGeometry& g, const FittedLift& f) {
     return tight(i) ? r - path.radius[static_cast<std::size_t>(i)] : 0.0;
   });
   for (Stretch& s : out.undercut) s.min_radius = r - s.min_radius;
+  // Only the samples where the lever moves can bend the path.
+  std::vector<Swing> moving;
+  for (const Swing& w : swings)
+    if (w.g1 != 0 || w.g2 != 0) moving.push_back(w);
+  out.min_base_circle_diameter =
+      2 * smallest_sound_base(base, [&](double b) { return finger_sound(b, r, c, p, moving); });
   return out;
 }
 
