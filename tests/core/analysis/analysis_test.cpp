@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "analysis/contour_curvature.h"
@@ -444,4 +445,31 @@ TEST(CamAnalysis, InputItCannotJudge) {
   in.follower.roller_offset = 40;
   EXPECT_EQ(analysis::analyse(in).warnings.at(0),
             "The contour cannot be checked: the roller cannot reach the base circle on its axis");
+}
+
+TEST(CamAnalysis, TwoAtOnceAsOneAfterTheOther) {
+  // Nothing is kept between calls: two different checks on two threads give
+  // what each gives alone.
+  const Disc disc;
+  AnalysisInput a, b;
+  a.follower = geometry(FollowerType::roller, disc);
+  a.follower.roller_offset = 4;
+  a.contour = disc.rim(3600);
+  a.lift = disc_lift(disc, a.follower);
+  a.wheel_diameter = 200;
+  b.follower = geometry(FollowerType::finger_a, disc);
+  b.contour = disc.rim(720);
+  b.lift = cosine_lobe(6, 70);
+  const analysis::AnalysisReport alone_a = analysis::analyse(a), alone_b = analysis::analyse(b);
+  analysis::AnalysisReport together_a, together_b;
+  std::thread first([&] { together_a = analysis::analyse(a); });
+  std::thread second([&] { together_b = analysis::analyse(b); });
+  first.join();
+  second.join();
+  EXPECT_EQ(together_a.lift_error.max, alone_a.lift_error.max);
+  EXPECT_EQ(together_a.roller->max_pressure_angle_deg, alone_a.roller->max_pressure_angle_deg);
+  EXPECT_EQ(together_a.wheel->positions.back().distance, alone_a.wheel->positions.back().distance);
+  EXPECT_EQ(together_b.lift_error.max, alone_b.lift_error.max);
+  EXPECT_EQ(together_b.motion.max_abs_jerk, alone_b.motion.max_abs_jerk);
+  EXPECT_EQ(together_b.warnings, alone_b.warnings);
 }
