@@ -109,14 +109,23 @@ double parabola_top(double fm, double f0, double fp, double& u) {
   return f0 - 0.25 * (fm - fp) * u;
 }
 
+// The best element found: its index, value, and its neighbours' values
+// where they are known (NaN where not).
+struct Best {
+  int k = -1;
+  double f = kNone;
+  double left = kNaN, right = kNaN;
+};
+
 // The top of value(k + t) between the neighbours of k: a parabola through
 // the values at k - 1, k, k + 1 finds it to within a small part of the point
 // spacing, and a second one through values on the curve an eighth of a
 // spacing either side of that finds it to far below a micrometre, where the
 // first alone leaves micrometres at a spacing of one degree.
 template <class M>
-double refine_on_curve(const M& m, int k, double f0, double& u) {
-  const double fl = m.value(k - 1), fr = m.value(k + 1);
+double refine_on_curve(const M& m, int k, double f0, double fl, double fr, double& u) {
+  if (std::isnan(fl)) fl = m.value(k - 1);
+  if (std::isnan(fr)) fr = m.value(k + 1);
   // Not a smooth top between finite neighbours (an end, a kink): the point.
   if (!(fl <= f0 && fr <= f0 && fl - 2 * f0 + fr < 0)) {
     u = 0;
@@ -146,7 +155,9 @@ class FlatModel : public Model {
   double value_at(Point q) const { return -q.y; }
   double value(int k) const { return -at(k).y; }
   bool inside(int k, double f) const { return -at(k).y > f + 1e-9; }
-  double refine(int k, double f0, double& u) const { return refine_on_curve(*this, k, f0, u); }
+  double refine(const Best& b, double& u) const {
+    return refine_on_curve(*this, b.k, b.f, b.left, b.right, u);
+  }
   void stand(double f) { sector_above(f); }
 };
 
@@ -169,7 +180,9 @@ class RollerModel : public Model {
     const double dx = q.x - e_, dy = q.y + height_, rr = r_ - 1e-9;
     return dx * dx + dy * dy < rr * rr;
   }
-  double refine(int k, double f0, double& u) const { return refine_on_curve(*this, k, f0, u); }
+  double refine(const Best& b, double& u) const {
+    return refine_on_curve(*this, b.k, b.f, b.left, b.right, u);
+  }
 
  private:
   double e_, r_, height_ = 0;
@@ -181,15 +194,29 @@ class RollerModel : public Model {
 class FingerModel : public Model {
  public:
   static constexpr int window = 2;  // its values cost most
-  FingerModel(const std::vector<Point>& points, double c, double p, double r)
-      : Model(points), c_(c), p_(p), r_(r) {}
+  // `around`: a lever angle near which every contact lies (the rest angle);
+  // the values are told within half a turn of it.
+  FingerModel(const std::vector<Point>& points, double c, double p, double r, double around)
+      : Model(points),
+        c_(c),
+        p_(p),
+        r_(r),
+        around_(around),
+        around_cos_(std::cos(around)),
+        around_sin_(std::sin(around)) {}
   double value(int k) const { return value_at(at(k)); }
+  // The direction from the point to the hinge turned on by the angle at the
+  // point's end of the triangle hinge, point, roller centre (cosine rule):
+  // one arc tangent for both angles.
   double value_at(Point q) const {
     const double wx = q.x - c_, wy = q.y;
     const double rho = std::sqrt(wx * wx + wy * wy);
     const double cosine = (p_ * p_ + rho * rho - r_ * r_) / (2 * p_ * rho);
     if (!(std::abs(cosine) <= 1)) return kNone;
-    return std::atan2(-wy, -wx) + std::acos(cosine);
+    const double sine = std::sqrt(1 - cosine * cosine);
+    const double x = -wx * cosine + wy * sine, y = -wx * sine - wy * cosine;
+    return around_ +
+           std::atan2(y * around_cos_ - x * around_sin_, x * around_cos_ + y * around_sin_);
   }
   void stand(double g) {
     cx_ = c_ - p_ * std::cos(g);
@@ -201,10 +228,12 @@ class FingerModel : public Model {
     const double dx = q.x - cx_, dy = q.y - cy_, rr = r_ - 1e-9;
     return dx * dx + dy * dy < rr * rr;
   }
-  double refine(int k, double f0, double& u) const { return refine_on_curve(*this, k, f0, u); }
+  double refine(const Best& b, double& u) const {
+    return refine_on_curve(*this, b.k, b.f, b.left, b.right, u);
+  }
 
  private:
-  double c_, p_, r_, cx_ = 0, cy_ = 0;
+  double c_, p_, r_, around_, around_cos_, around_sin_, cx_ = 0, cy_ = 0;
 };
 
 // Knife edge on the axis through the cam centre: element k is the segment
@@ -230,7 +259,9 @@ class KnifeModel : public Model {
   // The crossing of the curve through the points k - 1 .. k + 2, radius as a
   // cubic in the angle from the axis, where those angles run one way and the
   // points lie above the centre; otherwise the segment's own.
-  double refine(int k, double f0, double& u) const {
+  double refine(const Best& b, double& u) const {
+    const int k = b.k;
+    const double f0 = b.f;
     u = 0;
     double phi[4], rho[4];
     for (int j = 0; j < 4; ++j) {
@@ -263,22 +294,33 @@ class KnifeModel : public Model {
   }
 };
 
-struct Best {
-  int k = -1;
-  double f = kNone;
+// Values of elements met one after the other, keeping the best with its
+// neighbours' values where they were met next to it (the refinement needs
+// them, and on the finger each costs trigonometry).
+template <class M>
+class Scan {
+ public:
+  explicit Scan(const M& m) : m_(m) {}
+  void at(int k) {
+    const double f = m_.value(k);
+    if (best.k >= 0 && k == best.k + 1) best.right = f;
+    if (f > best.f) best = {k, f, last_k_ == k - 1 ? last_f_ : kNaN, kNaN};
+    last_k_ = k;
+    last_f_ = f;
+  }
+  Best best;
+
+ private:
+  const M& m_;
+  int last_k_ = std::numeric_limits<int>::min();
+  double last_f_ = kNaN;
 };
 
 template <class M>
-void consider(const M& m, int k, Best& best) {
-  const double f = m.value(k);
-  if (f > best.f) best = {k, f};
-}
-
-template <class M>
 Best scan_all(const M& m) {
-  Best best;
-  for (int k = 0; k < m.size(); ++k) consider(m, k, best);
-  return best;
+  Scan<M> scan(m);
+  for (int k = 0; k < m.size(); ++k) scan.at(k);
+  return scan.best;
 }
 
 // The best element in a window around the last contact, widened towards
@@ -289,24 +331,26 @@ Best scan_near(const M& m, int around) {
   const int n = m.size();
   int lo = around - kHalfWidth, hi = around + kHalfWidth;
   if (hi - lo + 1 >= n) return scan_all(m);
-  Best best;
-  for (int k = lo; k <= hi; ++k) consider(m, k, best);
+  Scan<M> scan(m);
+  const Best& best = scan.best;
+  for (int k = lo; k <= hi; ++k) scan.at(k);
   int grow = kHalfWidth;
   while (best.k == lo || best.k == hi || best.k < 0) {
     if (hi - lo + 1 + 2 * grow >= n) return scan_all(m);
     const bool down = best.k == lo || best.k < 0, up = best.k == hi || best.k < 0;
     if (down) {
-      for (int k = lo - grow; k < lo; ++k) consider(m, k, best);
+      for (int k = lo - grow; k < lo; ++k) scan.at(k);
       lo -= grow;
     }
     if (up) {
-      for (int k = hi + 1; k <= hi + grow; ++k) consider(m, k, best);
+      for (int k = hi + 1; k <= hi + grow; ++k) scan.at(k);
       hi += grow;
     }
     grow *= 2;
   }
-  best.k = ((best.k % n) + n) % n;
-  return best;
+  Best out = best;
+  out.k = ((out.k % n) + n) % n;
+  return out;
 }
 
 // The points in the order of their polar angle in the cam, for looking at
@@ -320,7 +364,26 @@ class AngleIndex {
       if (a < 0) a += 2 * kPi;
       entries_.push_back({a, static_cast<int>(k)});
     }
-    std::sort(entries_.begin(), entries_.end());
+    // A contour runs round the cam, so its points come nearly sorted once
+    // started at the smallest angle and read the way the angle grows: an
+    // insertion sort finishes them in a few passes (a contour that is no
+    // such thing is sorted the ordinary way).
+    const auto smallest = std::min_element(entries_.begin(), entries_.end());
+    std::rotate(entries_.begin(), smallest, entries_.end());
+    if (entries_.size() > 2 && entries_[1].first > entries_.back().first)
+      std::reverse(entries_.begin() + 1, entries_.end());
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < entries_.size(); ++i) {
+      const auto e = entries_[i];
+      std::size_t j = i;
+      for (; j > 0 && e < entries_[j - 1]; --j) entries_[j] = entries_[j - 1];
+      entries_[j] = e;
+      moves += i - j;
+      if (moves > 16 * entries_.size()) {
+        std::sort(entries_.begin(), entries_.end());
+        break;
+      }
+    }
   }
   // Calls visit(k) for the points within half of centre (cam angles) until
   // it returns true; the k it stopped at, or -1.
@@ -381,7 +444,7 @@ std::vector<double> follow(M& m, const std::vector<Point>& points,
     m.turn(turns_rad[static_cast<std::size_t>(i)]);
     Best best = previous < 0 ? scan_all(m) : scan_near(m, previous);
     double u = 0;
-    double f = best.k >= 0 ? m.refine(best.k, best.f, u) : kNaN;
+    double f = best.k >= 0 ? m.refine(best, u) : kNaN;
     if (best.k >= 0 && (i % kCheckEvery == 0 || i <= careful_until || i == count - 1)) {
       // Between points the curve may lie below the polygon (concave), so the
       // polygon's own best counts too.
@@ -398,7 +461,7 @@ std::vector<double> follow(M& m, const std::vector<Point>& points,
         // beside the real one); the whole contour decides otherwise.
         for (int tries = 0; cut >= 0; ++tries) {
           best = tries < 3 ? scan_near(m, cut) : scan_all(m);
-          f = m.refine(best.k, best.f, u);
+          f = m.refine(best, u);
           cut = tries < 3 ? first_inside(m, std::max(f, best.f), index) : -1;
         }
       }
@@ -464,11 +527,11 @@ Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>
     case FollowerType::finger_a:
     case FollowerType::finger_b: {
       const double c = g.camcenter_hinge, p = g.rollercenter_hinge, v = g.valvepoint_hinge;
-      FingerModel m(points, c, p, r);
-      out.lift = follow(m, points, turns, &out.contact);
       // Lever angle with the roller on the base circle; the valve lift is the
       // chord that the valve point of the lever moves through.
       const double rest = std::acos((p * p + c * c - (base + r) * (base + r)) / (2 * p * c));
+      FingerModel m(points, c, p, r, std::isfinite(rest) ? rest : kPi / 2);
+      out.lift = follow(m, points, turns, &out.contact);
       for (double& l : out.lift) l = 2 * v * std::sin((l - rest) / 2);
       break;
     }

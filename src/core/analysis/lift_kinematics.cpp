@@ -77,15 +77,23 @@ void path_derivatives(const Moving& m, double w, double& vx, double& vy, double&
 }
 
 // Signed radius of curvature of the path (positive where it bends round the
-// cam centre as the base circle does) and the pressure angle against the
-// follower's direction of motion (ux, uy), in degrees.
-void path_figures(const Moving& m, double w, double ux, double uy, double& radius,
-                  double& pressure_deg) {
+// cam centre as the base circle does).
+double path_radius(const Moving& m, double w) {
   double vx, vy, ax, ay;
   path_derivatives(m, w, vx, vy, ax, ay);
   const double speed = std::sqrt(vx * vx + vy * vy);
   const double cross = vx * ay - vy * ax;
-  radius = cross != 0 ? w * speed * speed * speed / cross : std::numeric_limits<double>::infinity();
+  return cross != 0 ? w * speed * speed * speed / cross : std::numeric_limits<double>::infinity();
+}
+
+// The same, and the pressure angle against the follower's direction of
+// motion (ux, uy), in degrees.
+void path_figures(const Moving& m, double w, double ux, double uy, double& radius,
+                  double& pressure_deg) {
+  double vx, vy, ax, ay;
+  path_derivatives(m, w, vx, vy, ax, ay);
+  radius = path_radius(m, w);
+  const double speed = std::sqrt(vx * vx + vy * vy);
   pressure_deg =
       std::asin(std::clamp((vx * ux + vy * uy) / speed, -1.0, 1.0)) * 180 / std::numbers::pi;
 }
@@ -152,8 +160,7 @@ bool roller_sound(double base, double r, double e, const std::vector<CamLift>& l
   if (!((base + r) * (base + r) > e * e)) return false;
   const double d0 = std::sqrt((base + r) * (base + r) - e * e);
   for (const CamLift& c : lifts) {
-    double radius, pressure;
-    path_figures(roller_centre(e, d0, c.s, c.s1, c.s2), -1, 0, -1, radius, pressure);
+    const double radius = path_radius(roller_centre(e, d0, c.s, c.s1, c.s2), -1);
     if (radius > 0 && radius < r) return false;
   }
   return true;
@@ -372,8 +379,7 @@ bool finger_sound(double base, double r, double c, double p, const std::vector<S
   for (const Swing& w : swings) {
     if (w.g1 == 0 && w.g2 == 0) continue;  // at rest: a circle round the cam centre
     const double sin_g = sr * w.cos_psi + cr * w.sin_psi, cos_g = cr * w.cos_psi - sr * w.sin_psi;
-    double radius, pressure;
-    path_figures(finger_centre(c, p, sin_g, cos_g, w.g1, w.g2), 1, sin_g, -cos_g, radius, pressure);
+    const double radius = path_radius(finger_centre(c, p, sin_g, cos_g, w.g1, w.g2), 1);
     if (radius > 0 && radius < r) return false;
   }
   return true;
