@@ -124,6 +124,10 @@ struct Best {
 // first alone leaves micrometres at a spacing of one degree.
 template <class M>
 double refine_on_curve(const M& m, int k, double f0, double fl, double fr, double& u) {
+  if (!M::rank_is_value) {
+    f0 = m.value(k);
+    fl = fr = kNaN;
+  }
   if (std::isnan(fl)) fl = m.value(k - 1);
   if (std::isnan(fr)) fr = m.value(k + 1);
   // Not a smooth top between finite neighbours (an end, a kink): the point.
@@ -152,6 +156,8 @@ class FlatModel : public Model {
   // A contour from a rounded table has small tops a few points beside the
   // real one: look that far.
   static constexpr int window = 5;
+  static constexpr bool rank_is_value = true;
+  double rank(int k) const { return value(k); }
   double value_at(Point q) const { return -q.y; }
   double value(int k) const { return -at(k).y; }
   bool inside(int k, double f) const { return -at(k).y > f + 1e-9; }
@@ -165,6 +171,8 @@ class FlatModel : public Model {
 class RollerModel : public Model {
  public:
   static constexpr int window = 3;
+  static constexpr bool rank_is_value = true;
+  double rank(int k) const { return value(k); }
   RollerModel(const std::vector<Point>& points, double e, double r) : Model(points), e_(e), r_(r) {}
   double value(int k) const { return value_at(at(k)); }
   double value_at(Point q) const {
@@ -194,6 +202,13 @@ class RollerModel : public Model {
 class FingerModel : public Model {
  public:
   static constexpr int window = 2;  // its values cost most
+  // The search ranks the elements by a cheap stand-in that orders them as
+  // their lever angles do; the arc tangent is left to the few refined.
+  static constexpr bool rank_is_value = false;
+  double rank(int k) const {
+    double x, y;
+    return relative(at(k), x, y) ? diamond(y, x) : kNone;
+  }
   // `around`: a lever angle near which every contact lies (the rest angle);
   // the values are told within half a turn of it.
   FingerModel(const std::vector<Point>& points, double c, double p, double r, double around)
@@ -209,14 +224,8 @@ class FingerModel : public Model {
   // point's end of the triangle hinge, point, roller centre (cosine rule):
   // one arc tangent for both angles.
   double value_at(Point q) const {
-    const double wx = q.x - c_, wy = q.y;
-    const double rho = std::sqrt(wx * wx + wy * wy);
-    const double cosine = (p_ * p_ + rho * rho - r_ * r_) / (2 * p_ * rho);
-    if (!(std::abs(cosine) <= 1)) return kNone;
-    const double sine = std::sqrt(1 - cosine * cosine);
-    const double x = -wx * cosine + wy * sine, y = -wx * sine - wy * cosine;
-    return around_ +
-           std::atan2(y * around_cos_ - x * around_sin_, x * around_cos_ + y * around_sin_);
+    double x, y;
+    return relative(q, x, y) ? around_ + std::atan2(y, x) : kNone;
   }
   void stand(double g) {
     cx_ = c_ - p_ * std::cos(g);
@@ -233,6 +242,27 @@ class FingerModel : public Model {
   }
 
  private:
+  // The direction from the point to the hinge turned on by the angle at the
+  // point's end of the triangle hinge, point, roller centre (cosine rule),
+  // as seen from the direction `around`: false where the roller cannot
+  // touch the point.
+  bool relative(Point q, double& x, double& y) const {
+    const double wx = q.x - c_, wy = q.y;
+    const double rho = std::sqrt(wx * wx + wy * wy);
+    const double cosine = (p_ * p_ + rho * rho - r_ * r_) / (2 * p_ * rho);
+    if (!(std::abs(cosine) <= 1)) return false;
+    const double sine = std::sqrt(1 - cosine * cosine);
+    const double tx = -wx * cosine + wy * sine, ty = -wx * sine - wy * cosine;
+    x = tx * around_cos_ + ty * around_sin_;
+    y = ty * around_cos_ - tx * around_sin_;
+    return true;
+  }
+  // Grows with atan2(y, x) over the whole turn, from -2 to 2, without an arc
+  // tangent: the position on the diamond |x| + |y| = 1.
+  static double diamond(double y, double x) {
+    if (y >= 0) return x >= 0 ? y / (x + y) : 1 - x / (y - x);
+    return x >= 0 ? y / (x - y) : -1 + x / (-x - y);
+  }
   double c_, p_, r_, around_, around_cos_, around_sin_, cx_ = 0, cy_ = 0;
 };
 
@@ -242,6 +272,8 @@ class FingerModel : public Model {
 class KnifeModel : public Model {
  public:
   static constexpr int window = 5;
+  static constexpr bool rank_is_value = true;
+  double rank(int k) const { return value(k); }
   explicit KnifeModel(const std::vector<Point>& points) : Model(points) {
     // A segment crossing the axis may start this far from it.
     for (std::size_t k = 0; k < points.size(); ++k) {
@@ -302,7 +334,7 @@ class Scan {
  public:
   explicit Scan(const M& m) : m_(m) {}
   void at(int k) {
-    const double f = m_.value(k);
+    const double f = m_.rank(k);
     if (best.k >= 0 && k == best.k + 1) best.right = f;
     if (f > best.f) best = {k, f, last_k_ == k - 1 ? last_f_ : kNaN, kNaN};
     last_k_ = k;
@@ -448,7 +480,7 @@ std::vector<double> follow(M& m, const std::vector<Point>& points,
     if (best.k >= 0 && (i % kCheckEvery == 0 || i <= careful_until || i == count - 1)) {
       // Between points the curve may lie below the polygon (concave), so the
       // polygon's own best counts too.
-      int cut = first_inside(m, std::max(f, best.f), index);
+      int cut = first_inside(m, M::rank_is_value ? std::max(f, best.f) : f, index);
       if (cut >= 0) {
         if (i > careful_until && last_good >= 0) {
           careful_until = i;
@@ -462,7 +494,7 @@ std::vector<double> follow(M& m, const std::vector<Point>& points,
         for (int tries = 0; cut >= 0; ++tries) {
           best = tries < 3 ? scan_near(m, cut) : scan_all(m);
           f = m.refine(best, u);
-          cut = tries < 3 ? first_inside(m, std::max(f, best.f), index) : -1;
+          cut = tries < 3 ? first_inside(m, M::rank_is_value ? std::max(f, best.f) : f, index) : -1;
         }
       }
       last_good = i;
