@@ -76,6 +76,10 @@ struct CurvatureReport {
   // The contour crosses itself or turns back.
   bool undercut = false;
   std::optional<double> undercut_at_deg;
+  // Along the contour, point by point: the signed radius of curvature
+  // (positive where convex, infinite where straight) and the lift angle.
+  std::vector<double> radius_along;
+  std::vector<double> angle_along;
 };
 
 struct FlatTappetReport {

@@ -72,7 +72,9 @@ CurvatureReport curvature_of(const std::vector<Point>& p, const std::vector<doub
   CurvatureReport out;
   const int n = static_cast<int>(p.size());
   if (n < 3) return out;
-  const std::vector<double> radius = signed_radii(p);
+  out.radius_along = signed_radii(p);
+  out.angle_along = angle;
+  const std::vector<double>& radius = out.radius_along;
   auto deg = [&](int k) { return angle[static_cast<std::size_t>(((k % n) + n) % n)]; };
 
   double smallest = kInf;

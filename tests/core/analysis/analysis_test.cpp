@@ -194,6 +194,8 @@ TEST(CamAnalysis, EccentricDiscLiftIsTheCosine) {
   EXPECT_LT(report.lift_error.max, 1e-8);
   // A circle of 16 mm, convex all round.
   EXPECT_NEAR(report.curvature.min_convex_radius, 16, 1e-6);
+  ASSERT_EQ(report.curvature.radius_along.size(), 3600u);
+  for (double r : report.curvature.radius_along) ASSERT_NEAR(r, 16, 1e-6);
   EXPECT_TRUE(report.curvature.concave.empty());
   EXPECT_FALSE(report.curvature.undercut);
   // s' = e sin theta per radian: the face needs 2e; R + s + s'' = R + e > 0.
