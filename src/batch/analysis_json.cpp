@@ -70,6 +70,7 @@ std::string analysis_json(const AnalysisReport& r) {
     const FlatTappetReport& f = *r.flat_tappet;
     j["flat_tappet"] = {{"face_diameter_needed_mm", f.face_diameter_needed},
                         {"face_diameter_mm", f.face_diameter},
+                        {"face_diameter_on_contour_mm", f.face_diameter_on_contour},
                         {"min_base_circle_diameter_mm", f.min_base_circle_diameter},
                         {"undercut", stretches(f.undercut)}};
   } else {

@@ -205,6 +205,10 @@ AnalysisReport analyse(const AnalysisInput& in) {
   switch (g.kind) {
     case FollowerType::flat_tappet: {
       out.flat_tappet = flat_tappet_check(g, fitted);
+      for (double x : raw.face_offset)
+        if (std::isfinite(x))
+          out.flat_tappet->face_diameter_on_contour =
+              std::max(out.flat_tappet->face_diameter_on_contour, 2 * std::abs(x));
       const FlatTappetReport& f = *out.flat_tappet;
       if (f.face_diameter_needed > f.face_diameter)
         w.push_back("Flat tappet: the face needs a diameter of at least " +

@@ -85,6 +85,9 @@ struct CurvatureReport {
 struct FlatTappetReport {
   double face_diameter_needed = 0;  // 2 max |s'|
   double face_diameter = 0;
+  // Twice the farthest the simulated tappet is touched from its axis on the
+  // raw contour: the face width the contour itself asks for.
+  double face_diameter_on_contour = 0;
   // Smallest base circle diameter with R + s + s'' >= 0 everywhere (0 when
   // any would do); the stretches where the present one gives < 0.
   double min_base_circle_diameter = 0;

@@ -464,11 +464,13 @@ int first_inside(M& m, double f, const AngleIndex& index) {
 // fails, the turns since the last good check are done again, each checked.
 template <class M>
 std::vector<double> follow(M& m, const std::vector<Point>& points,
-                           const std::vector<double>& turns_rad, std::vector<double>* contact) {
+                           const std::vector<double>& turns_rad, std::vector<double>* contact,
+                           std::vector<double>* offset = nullptr) {
   constexpr int kCheckEvery = 100;
   const int count = static_cast<int>(turns_rad.size());
   std::vector<double> position(static_cast<std::size_t>(count), kNaN);
   if (contact) contact->assign(static_cast<std::size_t>(count), -1);
+  if (offset) offset->assign(static_cast<std::size_t>(count), kNaN);
   if (m.size() < 3) return position;
   const AngleIndex index(points);
   int previous = -1, last_good = -1, good_contact = -1, careful_until = -1;
@@ -502,6 +504,7 @@ std::vector<double> follow(M& m, const std::vector<Point>& points,
     }
     position[static_cast<std::size_t>(i)] = f;
     if (contact && best.k >= 0) (*contact)[static_cast<std::size_t>(i)] = best.k + u;
+    if (offset && best.k >= 0) (*offset)[static_cast<std::size_t>(i)] = m.between(best.k, u).x;
     previous = best.k;
     ++i;
   }
@@ -537,7 +540,7 @@ Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>
   switch (g.kind) {
     case FollowerType::flat_tappet: {
       FlatModel m(points);
-      out.lift = follow(m, points, turns, &out.contact);
+      out.lift = follow(m, points, turns, &out.contact, &out.face_offset);
       for (double& v : out.lift) v = (v - base) * g.rocker_ratio;
       break;
     }

@@ -26,6 +26,9 @@ struct Simulation {
   // Index of the contour point touched (fractional between two points), -1
   // where there is none.
   std::vector<double> contact;
+  // Flat tappet: how far from its axis the face is touched (signed, mm, on
+  // the cam's scale), NaN where there is no contact.
+  std::vector<double> face_offset;
 };
 
 // The follower of `geometry` on the closed contour `points`, at each of the

@@ -201,6 +201,9 @@ TEST(CamAnalysis, EccentricDiscLiftIsTheCosine) {
   // s' = e sin theta per radian: the face needs 2e; R + s + s'' = R + e > 0.
   ASSERT_TRUE(report.flat_tappet);
   EXPECT_NEAR(report.flat_tappet->face_diameter_needed, 2 * disc.ecc, 1e-6);
+  // On the rim itself: the disc touches the face at its centre's offset
+  // from the axis, e sin(theta).
+  EXPECT_NEAR(report.flat_tappet->face_diameter_on_contour, 2 * disc.ecc, 1e-6);
   EXPECT_TRUE(report.flat_tappet->undercut.empty());
   // Velocity e sin(theta) per radian, per degree e pi/180 at 90 and 270.
   EXPECT_NEAR(report.motion.max_velocity, disc.ecc * kDeg, 1e-8);
