@@ -122,31 +122,37 @@ struct Best {
 // spacing, and a second one through values on the curve an eighth of a
 // spacing either side of that finds it to far below a micrometre, where the
 // first alone leaves micrometres at a spacing of one degree.
+//
+// A model whose search ranks by a stand-in (the finger) locates the top on
+// the stand-in and takes the value once, where it lies: the stand-in peaks
+// where the value does, and a slip of the place costs only its square.
 template <class M>
 double refine_on_curve(const M& m, int k, double f0, double fl, double fr, double& u) {
-  if (!M::rank_is_value) {
-    f0 = m.value(k);
-    fl = fr = kNaN;
-  }
-  if (std::isnan(fl)) fl = m.value(k - 1);
-  if (std::isnan(fr)) fr = m.value(k + 1);
+  if (std::isnan(fl)) fl = m.rank(k - 1);
+  if (std::isnan(fr)) fr = m.rank(k + 1);
+  // Never below the best point itself: the follower would cut into it.
+  auto value_there = [&](double top) {
+    if (M::rank_is_value) return top;
+    const Point q = m.between(k, u);
+    return m.rank_at(q) >= f0 ? m.value_at(q) : m.value(k);
+  };
   // Not a smooth top between finite neighbours (an end, a kink): the point.
   if (!(fl <= f0 && fr <= f0 && fl - 2 * f0 + fr < 0)) {
     u = 0;
-    return f0;
+    return M::rank_is_value ? f0 : m.value(k);
   }
   const double first = parabola_top(fl, f0, fr, u);
-  if (m.dense) return first;
+  if (m.dense) return value_there(first);
   constexpr double kStep = 0.125;
   const double centre = std::clamp(u, -1 + kStep, 1 - kStep);
-  const double fm = m.value_at(m.between(k, centre - kStep));
-  const double fc = m.value_at(m.between(k, centre));
-  const double fp = m.value_at(m.between(k, centre + kStep));
+  const double fm = m.rank_at(m.between(k, centre - kStep));
+  const double fc = m.rank_at(m.between(k, centre));
+  const double fp = m.rank_at(m.between(k, centre + kStep));
   double v = 0;
   const double second = parabola_top(fm, fc, fp, v);
-  if (!std::isfinite(second) || second < f0) return std::max(first, f0);
+  if (!std::isfinite(second) || second < f0) return value_there(std::max(first, f0));
   u = centre + v * kStep;
-  return second;
+  return value_there(second);
 }
 
 // Flat face square to the axis: the highest point under it.
@@ -158,6 +164,7 @@ class FlatModel : public Model {
   static constexpr int window = 5;
   static constexpr bool rank_is_value = true;
   double rank(int k) const { return value(k); }
+  double rank_at(Point q) const { return value_at(q); }
   double value_at(Point q) const { return -q.y; }
   double value(int k) const { return -at(k).y; }
   bool inside(int k, double f) const { return -at(k).y > f + 1e-9; }
@@ -173,6 +180,7 @@ class RollerModel : public Model {
   static constexpr int window = 3;
   static constexpr bool rank_is_value = true;
   double rank(int k) const { return value(k); }
+  double rank_at(Point q) const { return value_at(q); }
   RollerModel(const std::vector<Point>& points, double e, double r) : Model(points), e_(e), r_(r) {}
   double value(int k) const { return value_at(at(k)); }
   double value_at(Point q) const {
@@ -205,9 +213,10 @@ class FingerModel : public Model {
   // The search ranks the elements by a cheap stand-in that orders them as
   // their lever angles do; the arc tangent is left to the few refined.
   static constexpr bool rank_is_value = false;
-  double rank(int k) const {
+  double rank(int k) const { return rank_at(at(k)); }
+  double rank_at(Point q) const {
     double x, y;
-    return relative(at(k), x, y) ? diamond(y, x) : kNone;
+    return relative(q, x, y) ? diamond(y, x) : kNone;
   }
   // `around`: a lever angle near which every contact lies (the rest angle);
   // the values are told within half a turn of it.
