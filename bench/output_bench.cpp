@@ -2,6 +2,7 @@
 // Speed of the DXF file of 3600 corrected points: the text alone, and saved
 // through a temporary file and rename.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -32,7 +33,9 @@ BENCHMARK(BM_DxfText)->Unit(benchmark::kMicrosecond);
 void BM_DxfSave(benchmark::State& state) {
   fill_corrected_points();
   const std::string path =
-      (std::filesystem::temp_directory_path() / "veltrano-bench.dxf").string();
+      (std::filesystem::temp_directory_path() /
+       ("veltrano-bench-" + std::to_string(getpid()) + ".dxf"))
+          .string();
   for (auto _ : state) veltrano::save_file(path, veltrano::dxf_file_bytes(3600));
   std::filesystem::remove(path);
 }

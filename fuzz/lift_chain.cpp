@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "app/calculate.h"
@@ -44,6 +45,7 @@
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
+#include "output/cam_dxf.h"
 #include "output/coordinate_files.h"
 #include "output/corrected_tools.h"
 
@@ -156,6 +158,23 @@ void check_after_run(bool generate, bool completed) {
   for (int k = 0; k < corrected_point_count(); ++k)
     FUZZ_REQUIRE(std::isfinite(corrected_x[k]) && std::isfinite(corrected_y[k]),
                  "corrected point " + std::to_string(k) + " is not finite");
+  // The contour for CAM: refused with a message, or a closed outline of
+  // finite vertices without a piece of zero length, in a whole file.
+  std::vector<PlanePoint> vertices;
+  try {
+    vertices = cam_contour_vertices();
+  } catch (const Error&) {
+    return;
+  }
+  FUZZ_REQUIRE(vertices.size() >= 3 && vertices.size() <= kSweepSteps,
+               "CAM contour has " + std::to_string(vertices.size()) + " vertices");
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const PlanePoint& a = vertices[k];
+    const PlanePoint& b = vertices[(k + 1) % vertices.size()];
+    FUZZ_REQUIRE(std::isfinite(a.x) && std::isfinite(a.y) && (a.x != b.x || a.y != b.y),
+                 "CAM contour vertex " + std::to_string(k) + " is not finite or repeated");
+  }
+  FUZZ_REQUIRE(cam_dxf_file_bytes().ends_with("  0\r\nEOF\r\n"), "CAM DXF file not whole");
 }
 
 void run(Input& in) {

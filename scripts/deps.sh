@@ -41,10 +41,17 @@ configure() {
 # What building the program needs. The window's face, DejaVu Sans Condensed,
 # is in fonts-dejavu-extra: without it fontconfig substitutes the wider DejaVu
 # Sans and captions are clipped.
-BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev libgl-dev
-  libpng-dev fonts-dejavu-core fonts-dejavu-extra)
+BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev
+  libgl-dev libpng-dev libdxflib-dev pkg-config fonts-dejavu-core fonts-dejavu-extra)
 # What starting the window on a desktop needs besides.
 RUN_PACKAGES=(qt6-qpa-plugins)
+# What making the Debian package needs besides: help2man writes the manual
+# pages, dpkg-dev has dpkg-shlibdeps (the package's dependencies) and
+# dpkg-buildflags (Debian's hardening flags).
+PACKAGE_PACKAGES=(help2man dpkg-dev)
+# What checking the package needs besides: the validators of the desktop entry
+# and the AppStream metadata, and lintian for the package as a whole.
+PACKAGE_CHECK_PACKAGES=(desktop-file-utils appstream lintian)
 # What the tests need besides: the independent readers and oracles.
 TEST_PACKAGES=(python3 python3-numpy python3-scipy python3-ezdxf)
 # What the fuzz targets need besides: clang and its libFuzzer runtime.

@@ -16,6 +16,7 @@
 #include "app/numbers.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
+#include "output/cam_dxf.h"
 #include "output/coordinate_files.h"
 #include "png_image.h"
 
@@ -46,6 +47,8 @@ numbers and files as the window's "Generate XY coordinates" and its saves.
   --decimal-point .|,   separator of the lift file (default: the system's)
   --raw FILE --corrected FILE --dxf FILE
                         exact output paths; nothing is written unless named
+  --cam-dxf FILE        the contour for CAM ("Export contour for CAM..."): one
+                        closed polyline in mm, y up as in the window, AutoCAD 2000
   --picture FILE.png [--rotate DEG] [--zoom N] [--x-move PX] [--y-move PX] [--encirclement]
                         the 750 x 750 drawing of a calculation at that rotation
   --report              print the result fields of the last calculation (and,
@@ -72,8 +75,8 @@ struct Usage : std::runtime_error {
 const char* const kValueOptions[] = {
     "--follower", "--base", "--face", "--roller", "--rocker", "--offset", "--ff-base",
     "--ff-roller", "--ff-cam-hinge", "--ff-roller-hinge", "--ff-valve-hinge", "--step",
-    "--smoothing", "--divider", "--decimal-point", "--raw", "--corrected", "--dxf", "--picture",
-    "--rotate", "--zoom", "--x-move", "--y-move", "--analysis", "--wheel-diameter",
+    "--smoothing", "--divider", "--decimal-point", "--raw", "--corrected", "--dxf", "--cam-dxf",
+    "--picture", "--rotate", "--zoom", "--x-move", "--y-move", "--analysis", "--wheel-diameter",
     "--wheel-list"};
 const char* const kFlags[] = {"--clockwise", "--xy", "--keep-base-circle", "--degrees", "--z",
                               "--encirclement", "--report", "--help", "--version"};
@@ -156,7 +159,10 @@ int choice(const Options& o, const std::string& name, std::initializer_list<cons
     ++index;
   }
   std::string list;
-  for (const char* item : items) list += (list.empty() ? "" : "|") + std::string(item);
+  for (const char* item : items) {
+    if (!list.empty()) list += '|';
+    list += item;
+  }
   throw Usage(name + " takes " + list + ", not '" + text + "'");
 }
 
@@ -248,7 +254,8 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   try {
     load_lift_file(o.lift_file);
-    const bool coordinates = o.has("--raw") || o.has("--corrected") || o.has("--dxf");
+    const bool coordinates =
+        o.has("--raw") || o.has("--corrected") || o.has("--dxf") || o.has("--cam-dxf");
     const bool picture = o.has("--picture");
     const bool check = o.has("--analysis") || o.has("--wheel-diameter");
     FileSet files;
@@ -269,6 +276,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         files.add(o.values.at("--corrected"), list_file_bytes(form1.XYequalcoordinates));
       if (o.has("--dxf"))
         files.add(o.values.at("--dxf"), dxf_file_bytes(corrected_point_count()));
+      if (o.has("--cam-dxf")) files.add(o.values.at("--cam-dxf"), cam_dxf_file_bytes());
     }
     if (picture) {
       calculate_lobeClick();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,13 @@
 #include "app/contour_check.h"
 #include "app/numbers.h"
 #include "batch.h"
+#include "fixtures.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
 
 using namespace veltrano;
+using veltrano::test::read_bytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,20 +36,6 @@ Outcome batch(std::vector<std::string> args) {
   std::ostringstream out, err;
   const int status = run_batch(args, out, err);
   return {status, out.str(), err.str()};
-}
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string fresh_dir(const std::string& name) {
-  const std::string dir = testing::TempDir() + "veltrano-batch-" + name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
 }
 
 }  // namespace
@@ -135,7 +124,8 @@ TEST(BatchOptions, UsageErrorsExitWithTwoAndAHint) {
 }
 
 TEST(BatchRuns, ErrorsExitWithOneAndTheWindowsMessage) {
-  const std::string dir = fresh_dir("errors");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   std::ofstream(dir + "/bad.txt") << "0\nabc\n0\n";
   Outcome run = batch({"--corrected", dir + "/out.txt", dir + "/bad.txt"});
   EXPECT_EQ(run.status, 1);
@@ -151,6 +141,10 @@ TEST(BatchRuns, ErrorsExitWithOneAndTheWindowsMessage) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Cannot create file " + dir + "/no/such/dir/x.dxf"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir + "/ok.txt"));
+  // The contour for CAM belongs to the same set.
+  run = batch({"--cam-dxf", dir + "/cam.dxf", "--raw", dir + "/no/such/dir/raw.txt", kLift});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(fs::exists(dir + "/cam.dxf"));
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().string().find("veltrano-part"), std::string::npos);
 
@@ -159,7 +153,8 @@ TEST(BatchRuns, ErrorsExitWithOneAndTheWindowsMessage) {
 }
 
 TEST(BatchRuns, FilesReportAndPicture) {
-  const std::string dir = fresh_dir("files");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   const Outcome run = batch({"--report", "--step", "0.5", "--degrees", "--divider", "dot", "--raw",
                          dir + "/raw.txt", "--corrected", dir + "/cor.txt", "--dxf",
                          dir + "/cor.dxf", "--picture", dir + "/cam.png", "--rotate", "150", kLift});
@@ -170,10 +165,41 @@ TEST(BatchRuns, FilesReportAndPicture) {
   EXPECT_EQ(read_bytes(dir + "/raw.txt").substr(0, 6), "0.000 ");
   EXPECT_EQ(read_bytes(dir + "/cor.dxf").substr(0, 14), "  0\r\nSECTION\r\n");
   EXPECT_EQ(read_bytes(dir + "/cam.png").substr(1, 3), "PNG");
-  // The report belongs to the picture's calculation at 150 degrees.
-  EXPECT_NE(run.out.find("Lift: " + format_fixed(lift_table[1500], 4, '.') + "\n"),
-            std::string::npos);
+  // The report belongs to the picture's calculation at 150 degrees. The
+  // example's first "8.0000" is on line 1790, which centring moves to sample
+  // 1800, so sample 1500 is line 1490.
+  EXPECT_NE(run.out.find("Lift: 7.1978\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Lines calculated: 3600\n"), std::string::npos);
+}
+
+TEST(BatchRuns, LiftFilesThatAreNoTextOrTooLargeAreRefusedUnread) {
+  std::string name = testing::TempDir() + "veltrano-batch-XXXXXX";
+  ASSERT_NE(mkdtemp(name.data()), nullptr);
+  const std::string dir = name;
+  const std::string sparse = dir + "/sparse.txt";
+  std::ofstream(sparse).close();
+  fs::resize_file(sparse, std::uintmax_t{300} << 20);  // all NUL, costs no disk
+  const std::string nul = dir + "/nul.txt";
+  std::ofstream(nul, std::ios::binary) << std::string("0\n1\n\0", 5);
+  const std::string missing = dir + "/no/such/folder/cam.txt";
+  struct Case {
+    std::string path, err;
+  };
+  const Case cases[] = {
+      {sparse, "'" + sparse + "' is too large for a lift table (more than 4 MiB).\n"},
+      {nul, "'" + nul + "' is not a text file.\n"},
+      {missing, "Cannot open file " + missing + ".\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Outcome run = batch({"--corrected", dir + "/out.txt", c.path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(fs::exists(dir + "/out.txt"));
+  }
+  const std::string exe = VELTRANO_BATCH_EXE;
+  EXPECT_EQ(WEXITSTATUS(std::system((exe + " " + sparse + " 2> /dev/null").c_str())), 1);
+  fs::remove_all(dir);
 }
 
 TEST(BatchExecutable, ExitCodesOfTheRealProgram) {

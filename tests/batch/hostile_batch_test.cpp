@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "fixtures.h"
 
 using namespace veltrano;
 
@@ -18,7 +19,8 @@ namespace {
 const std::string kLift = std::string(VELTRANO_SOURCE_DIR) + "/examples/cycloidal-8mm.txt";
 
 std::string lift_file(const std::string& name, const std::string& text) {
-  const std::string path = testing::TempDir() + "hostile-" + name + ".txt";
+  static const test::ScratchDir dir;
+  const std::string path = dir / (name + ".txt");
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -26,7 +28,6 @@ std::string lift_file(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST(HostileBatch, MessagesAndSoundResults) {
-  const std::string out = testing::TempDir() + "hostile-out.txt";
   std::string lines5001;
   for (int i = 0; i < 5001; ++i) lines5001 += "0\n";
   struct Case {

@@ -2,11 +2,17 @@
 // Small helpers shared by the core tests.
 #pragma once
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/errors.h"
@@ -62,6 +68,33 @@ inline int count_pixels(Colour c) {
   for (Colour p : surface_pixels) n += p == c;
   return n;
 }
+
+// A folder of the test's own under the system's temporary folder, removed
+// with all it holds when the object goes. ctest runs two core_tests processes
+// at once (case by case and the whole suite shuffled), and a fixed name there
+// was written and emptied by both: mkdtemp gives every object a fresh name.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string name = (std::filesystem::temp_directory_path() / "veltrano-test-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr)
+      throw std::system_error(errno, std::generic_category(), "mkdtemp " + name);
+    path_ = name;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // `name` inside the folder.
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
 
 // A whole file's bytes ("" when it cannot be read).
 inline std::string read_bytes(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,7 +112,11 @@ class MainWindowTest : public QObject {
   void window_frame() {
     QVERIFY(window->created());
     QCOMPARE(window->windowTitle(), QStringLiteral("Veltrano            version 2.0.1"));
-    QCOMPARE(window->size(), QSize(1299 - 16, 795 - 39));
+    // The client area keeps the classic size; the menu bar lies above it.
+    QCOMPARE(window->client()->size(), QSize(1299 - 16, 795 - 39));
+    QCOMPARE(window->client()->geometry().top(), window->menu_bar->geometry().bottom() + 1);
+    QVERIFY(window->menu_bar->height() > 10);
+    QCOMPARE(window->size(), QSize(1299 - 16, 795 - 39 + window->menu_bar->height()));
     QCOMPARE(control<QWidget>("Panel1")->geometry(), QRect(216, 3, 760, 750));
     QCOMPARE(control<QWidget>("pbox1")->geometry(), QRect(6, 3, 750, 750));
     QCOMPARE(control<QWidget>("Panel3")->geometry(), QRect(990, 36, 274, 7));
@@ -284,7 +289,7 @@ class MainWindowTest : public QObject {
         {"Corrected coordinates : ", {990, 473}},
         {"Lines calculated", {1187, 474}},
     };
-    const QList<QLabel*> all = window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QList<QLabel*> all = window->client()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(all.size(), static_cast<qsizetype>(std::size(rows)));
     for (const Row& r : rows) {
       const auto it = std::find_if(all.begin(), all.end(), [&](QLabel* l) {
@@ -329,7 +334,7 @@ class MainWindowTest : public QObject {
                qPrintable(box->title()));
     }
     QList<QWidget*> controls;
-    for (auto* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (auto* w : window->client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (!w->isWindow()) controls << w;
     for (int i = 0; i < controls.size(); ++i) {
       for (int k = i + 1; k < controls.size(); ++k) {
@@ -534,40 +539,63 @@ class MainWindowTest : public QObject {
     QVERIFY(errors.isEmpty());
 
     QTemporaryDir dir;
-    const QString missing = dir.filePath("gone.txt");
-    window->load_lift_data(missing);
-    QCOMPARE(errors, QStringList{"Cannot open file " + missing + "."});
-    QCOMPARE(memo->toPlainText(), QStringLiteral("7\n8"));
-    QCOMPARE(veltrano::form1.inputdata.count(), 2);
+    for (const QString& missing :
+         {dir.filePath("gone.txt"), dir.filePath("no/such/folder/gone.txt")}) {
+      errors.clear();
+      window->load_lift_data(missing);
+      QCOMPARE(errors, QStringList{"Cannot open file " + missing + "."});
+      QCOMPARE(memo->toPlainText(), QStringLiteral("7\n8"));
+      QCOMPARE(veltrano::form1.inputdata.count(), 2);
+    }
   }
 
-  // Junk and huge files load without crash or hang; the calculation then
-  // refuses them with a message.
-  void load_data_junk_and_huge_files() {
+  // Binary and oversized files are refused at once, before they are read
+  // whole, and the memo keeps its lines.
+  void load_data_refuses_binary_and_huge_files() {
     QTemporaryDir dir;
     std::mt19937 random(20240);
     QByteArray junk(1 << 20, '\0');
     for (char& c : junk) c = static_cast<char>(random() & 0xFF);
-    QByteArray many;
-    for (int i = 0; i < 100000; ++i) many += QByteArray::number(i % 7) + "\r\n";
-    struct Row { const char* name; QByteArray bytes; int lines; };
-    const Row rows[] = {{"junk.txt", junk, -1}, {"many.txt", many, 100000}};
+    const QString binary = dir.filePath("junk.txt");
+    QVERIFY(write_file(binary, junk));
+    const QString sparse = dir.filePath("huge.txt");
+    QVERIFY(write_file(sparse, {}));
+    QVERIFY(QFile::resize(sparse, qint64{300} << 20));
+    struct Row { QString path, message; };
+    const Row rows[] = {
+        {binary, "'" + binary + "' is not a text file."},
+        {sparse, "'" + sparse + "' is too large for a lift table (more than 4 MiB)."}};
+    auto* memo = control<QPlainTextEdit>("inputdata");
     for (const Row& r : rows) {
       errors.clear();
-      const QString path = dir.filePath(r.name);
-      QVERIFY(write_file(path, r.bytes));
+      memo->setPlainText("7\n8");
       QElapsedTimer clock;
       clock.start();
-      window->load_lift_data(path);
-      QVERIFY(errors.isEmpty());
-      const int count = veltrano::form1.inputdata.count();
-      if (r.lines >= 0) QCOMPARE(count, r.lines);
-      QVERIFY(count > 0);
-      QCOMPARE(control<QPlainTextEdit>("inputdata")->blockCount(), count);
-      control<QPushButton>("calculate_lobe")->click();
-      QCOMPARE(errors.size(), 1);
-      QVERIFY2(clock.elapsed() < 20000, r.name);
+      window->load_lift_data(r.path);
+      QVERIFY2(clock.elapsed() < 2000, qPrintable(r.path));
+      QCOMPARE(errors, QStringList{r.message});
+      QCOMPARE(memo->toPlainText(), QStringLiteral("7\n8"));
+      QCOMPARE(veltrano::form1.inputdata.count(), 2);
     }
+  }
+
+  // Text that is no lift table loads without crash or hang; the calculation
+  // then refuses it with a message.
+  void load_data_many_lines() {
+    QTemporaryDir dir;
+    QByteArray many;
+    for (int i = 0; i < 100000; ++i) many += QByteArray::number(i % 7) + "\r\n";
+    const QString path = dir.filePath("many.txt");
+    QVERIFY(write_file(path, many));
+    QElapsedTimer clock;
+    clock.start();
+    window->load_lift_data(path);
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(veltrano::form1.inputdata.count(), 100000);
+    QCOMPARE(control<QPlainTextEdit>("inputdata")->blockCount(), 100000);
+    control<QPushButton>("calculate_lobe")->click();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(clock.elapsed() < 20000);
   }
 
   void setup_buttons_open_their_dialogs() {

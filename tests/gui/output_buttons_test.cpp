@@ -10,14 +10,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "app/TForm1.h"
@@ -68,8 +72,8 @@ class OutputButtonsTest : public QObject {
     return w;
   }
 
-  // Answers the save dialog that `click` opens with `name` (or cancels).
-  void save_via_dialog(const char* button, const QString& name) {
+  // Answers the save dialog that `open` opens with `name` (or cancels).
+  void answer_save_dialog(const std::function<void()>& open, const QString& name) {
     QTimer::singleShot(0, [name] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       QVERIFY(dialog);
@@ -84,7 +88,11 @@ class OutputButtonsTest : public QObject {
         static_cast<QDialog*>(dialog)->accept();
       }
     });
-    control<QPushButton>(button)->click();
+    open();
+  }
+
+  void save_via_dialog(const char* button, const QString& name) {
+    answer_save_dialog([this, button] { control<QPushButton>(button)->click(); }, name);
   }
 
   void generate() {
@@ -209,6 +217,85 @@ class OutputButtonsTest : public QObject {
     QCOMPARE(read_all(dir.filePath("b.txt")), read_all(dir.filePath("win.txt")));
     QCOMPARE(read_all(dir.filePath("b.dxf")), read_all(dir.filePath("win.dxf")));
     QCOMPARE(read_all(dir.filePath("b.txt")).count("\r\n"), 720);
+  }
+
+  void menu_bar_holds_file_and_help() {
+    const QList<QAction*> menus = window->menu_bar->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("&Help"));
+    QStringList items;
+    for (QAction* a : menus[0]->menu()->actions())
+      if (!a->isSeparator()) items << a->text();
+    QCOMPARE(items, QStringList({"Load data...", "Save raw coordinates...",
+                                 "Save cor. coordinates...", "Export contour for CAM...", "Quit"}));
+    QCOMPARE(menus[1]->menu()->actions().size(), 1);
+    QCOMPARE(menus[1]->menu()->actions()[0]->text(), QStringLiteral("About Veltrano"));
+
+    // The file items do what the buttons do.
+    generate();
+    QTemporaryDir dir;
+    answer_save_dialog([this] { window->save_raw_action->trigger(); }, dir.filePath("raw"));
+    QCOMPARE(read_all(dir.filePath("raw.txt")).count("\r\n"), 3600);
+    answer_save_dialog([this] { window->save_cor_action->trigger(); }, dir.filePath("cor"));
+    QCOMPARE(read_all(dir.filePath("cor.txt")).count("\r\n"), 360);
+
+    // About names the version CMake defines.
+    QString about;
+    QTimer::singleShot(0, [&about] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      about = box->windowTitle() + ": " + box->text();
+      box->accept();
+    });
+    window->about_action->trigger();
+    QVERIFY2(about.startsWith("About Veltrano: "), qPrintable(about));
+    QVERIFY2(about.contains("version " VELTRANO_VERSION), qPrintable(about));
+    QVERIFY(boxes.isEmpty());
+  }
+
+  // Before a generate pass there is no contour: the box says so and no save
+  // dialog opens.
+  void cam_export_refuses_before_a_generate_pass() {
+    bool dialog_opened = false;
+    QTimer::singleShot(0, [&dialog_opened] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        dialog_opened = true;
+        dialog->reject();
+      }
+    });
+    window->export_cam_action->trigger();
+    QCoreApplication::processEvents();  // the check above runs here when no dialog opened
+    QCOMPARE(boxes, QStringList{"Veltrano: There is no contour to export yet: press \"Generate XY "
+                                "coordinates\" first."});
+    QVERIFY(!dialog_opened);
+  }
+
+  // The menu item writes the file the batch tool writes for the same settings,
+  // here with raw spacing under a roller, and again after a later turn of the
+  // cam has cleared the raw tables.
+  void cam_export_equals_the_batch_file() {
+    QTemporaryDir dir;
+    const QString lift =
+        QStringLiteral(VELTRANO_SOURCE_DIR "/examples/polynomial-7mm-long-base-circle.txt");
+    window->load_lift_data(lift);
+    window->type_select_items->button(1)->click();  // roller
+    window->XYspacing_items->button(3)->click();    // raw spacing
+    control<QPushButton>("genXYcoord")->click();
+    control<QPushButton>("calculate_lobe")->click();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+    answer_save_dialog([this] { window->export_cam_action->trigger(); }, dir.filePath("win"));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+
+    QProcess batch;
+    batch.start(QStringLiteral(VELTRANO_BATCH_EXE),
+                {"--follower", "roller", "--step", "raw", "--decimal-point", ".", "--cam-dxf",
+                 dir.filePath("b.dxf"), lift});
+    QVERIFY(batch.waitForFinished(30000));
+    QCOMPARE(batch.exitCode(), 0);
+    const QByteArray file = read_all(dir.filePath("win.dxf"));
+    QVERIFY(file.contains("LWPOLYLINE"));
+    QCOMPARE(read_all(dir.filePath("b.dxf")), file);
   }
 };
 

@@ -3,18 +3,24 @@
 """Opens Veltrano's DXF output in an independent reader (ezdxf) and checks it
 against the corrected X/Y list written in the same run.
 
-usage: check_dxf.py VELTRANO_BATCH LIFTFILE WORKDIR
+usage: check_dxf.py VELTRANO_BATCH LIFTFILE
 """
 import os
 import subprocess
 import sys
+import tempfile
 
 import ezdxf
 
 
 def main():
-    batch, lift, work = sys.argv[1:4]
-    os.makedirs(work, exist_ok=True)
+    batch, lift = sys.argv[1:3]
+    # A folder of this run's own, gone afterwards, whatever else runs at once.
+    with tempfile.TemporaryDirectory(prefix="veltrano-dxf-") as work:
+        check(batch, lift, work)
+
+
+def check(batch, lift, work):
     for step, count in (("1", 360), ("0.5", 720), ("0.1", 3600)):
         dxf_path = os.path.join(work, f"cam-{step}.dxf")
         list_path = os.path.join(work, f"cam-{step}.txt")

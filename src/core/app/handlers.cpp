@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/handlers.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "app/calculate.h"
 #include "app/errors.h"
@@ -11,6 +12,7 @@
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
+#include "output/cam_dxf.h"
 #include "output/raw_recorder.h"
 #include "view/surface.h"
 
@@ -47,6 +49,7 @@ void XYclearClick() {
   form1.XYcoordinates.clear();
   form1.XYequalcoordinates.clear();
   form1.calclines.clear();
+  forget_cam_contour();
 }
 
 namespace {
@@ -67,27 +70,42 @@ void genXYcoordClick() {
     throw;
   }
   clear_run_flags();
+  keep_cam_contour();
 }
 
-bool read_file_bytes(const std::string& path, std::string& bytes) {
+std::string read_lift_file(const std::string& path) {
+  const auto cannot_open = [&] { return Error("Cannot open file " + path); };
+  const auto too_large = [&] {
+    return Error("'" + path + "' is too large for a lift table (more than " +
+                 std::to_string(kLiftFileMaxBytes >> 20) + " MiB)");
+  };
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    bytes = std::move(data);
-    return true;
-  } catch (const std::exception&) {
-    return false;  // a read error the stream reports by throwing
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) throw cannot_open();
+  if (std::filesystem::is_regular_file(status)) {
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kLiftFileMaxBytes) throw too_large();
   }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw cannot_open();
+  // The size above says nothing for a pipe or a device, and a file may grow
+  // after it was asked: the read stops one byte past the bound in any case.
+  std::string bytes;
+  char chunk[1 << 16];
+  while (in && bytes.size() <= kLiftFileMaxBytes) {
+    const std::size_t wanted = std::min(sizeof chunk, kLiftFileMaxBytes + 1 - bytes.size());
+    in.read(chunk, static_cast<std::streamsize>(wanted));
+    if (in.bad()) throw cannot_open();
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (std::memchr(chunk, '\0', got)) throw Error("'" + path + "' is not a text file");
+    bytes.append(chunk, got);
+  }
+  if (bytes.size() > kLiftFileMaxBytes) throw too_large();
+  return bytes;
 }
 
 void load_lift_file(const std::string& path) {
-  std::string bytes;
-  if (!read_file_bytes(path, bytes)) throw Error("Cannot open file " + path);
-  form1.inputdata.set_text(latin1_to_utf8(bytes));
+  form1.inputdata.set_text(latin1_to_utf8(read_lift_file(path)));
 }
 
 std::string latin1_to_utf8(const std::string& bytes) {
@@ -131,6 +149,7 @@ void reset_all() {
   reset_controls();
   reset_surface();
   reset_first_angle();
+  reset_cam_contour();
 }
 
 }  // namespace veltrano

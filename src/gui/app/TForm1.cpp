@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TForm1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,21 +11,26 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <cstddef>
 #include <type_traits>
 
 #include "app/calculate.h"
 #include "app/handlers.h"
-#include "output/coordinate_files.h"
-#include "output/corrected_tools.h"
 #include "control_sync.h"
 #include "dialogs/Flatfollower.h"
 #include "dialogs/Followerdata.h"
 #include "dialogs/Followerdata_b.h"
 #include "dialogs/Rollerfollower.h"
+#include "output/cam_dxf.h"
+#include "output/coordinate_files.h"
+#include "output/corrected_tools.h"
 #include "spin_edit_widget.h"
 #include "surface_view.h"
 
@@ -58,12 +64,26 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Veltrano            version 2.0.1"));
   setFont(main_window_font());
-  resize(kClientWidth, kClientHeight);
+
+  // The menu bar sits above the client area, so every control keeps its
+  // place in the client area and the window grows by the bar's height.
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+  client_->setFixedSize(kClientWidth, kClientHeight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  build_menu_bar();
+  layout->setMenuBar(menu_bar);
+  // A larger window leaves the client area at its top left, as before.
+  layout->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
 
   build_left_column();
   build_surface();
   build_right_column();
   connect_handlers();
+  layout->activate();  // the size and places are known before the window is shown
+  resize(sizeHint());
 
   created_ = ControlSync::instance().run(veltrano::FormCreate);
 }
@@ -78,10 +98,43 @@ void TForm1::set_setup_dialogs(TForm2* finger_a, TForm3* finger_b, TForm4* flat,
   form5_ = roller;
 }
 
+// ---- menu bar ----------------------------------------------------------------
+
+void TForm1::build_menu_bar() {
+  menu_bar = new QMenuBar(this);
+  menu_bar->setObjectName(QStringLiteral("menu_bar"));
+  QMenu* file = menu_bar->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("file_menu"));
+  // The file items do what the buttons of the same name do.
+  load_data_action =
+      file->addAction(QStringLiteral("Load data..."), this, &TForm1::loaddatabuttonClick);
+  save_raw_action =
+      file->addAction(QStringLiteral("Save raw coordinates..."), this, &TForm1::saverawClick);
+  save_cor_action =
+      file->addAction(QStringLiteral("Save cor. coordinates..."), this, &TForm1::savecorClick);
+  file->addSeparator();
+  export_cam_action = file->addAction(QStringLiteral("Export contour for CAM..."), this,
+                                      &TForm1::export_cam_contourClick);
+  file->addSeparator();
+  quit_action = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
+  quit_action->setShortcut(QKeySequence::Quit);
+  QMenu* help = menu_bar->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("help_menu"));
+  about_action = help->addAction(QStringLiteral("About Veltrano"), this, &TForm1::aboutClick);
+}
+
+void TForm1::aboutClick() {
+  QMessageBox::about(this, QStringLiteral("About Veltrano"),
+                     QStringLiteral("<p><b>Veltrano</b> version " VELTRANO_VERSION "</p>"
+                                    "<p>Designs the lobe of an engine cam from a valve-lift "
+                                    "curve and exports its contour as coordinate lists and "
+                                    "DXF.</p><p>Licence: GNU GPL version 3 or later.</p>"));
+}
+
 // ---- building blocks -------------------------------------------------------
 
 QLabel* TForm1::add_label(const QString& text, int left, int top) {
-  auto* label = new QLabel(text, this);
+  auto* label = new QLabel(text, client_);
   label->move(left, top);
   label->adjustSize();
   // The captions keep their trailing blanks, but the blanks take no room:
@@ -106,7 +159,7 @@ W* placed(QWidget* parent, const char* name, QRect place, State* state = nullptr
 
 QPushButton* TForm1::add_button(const char* name, const QString& caption, QRect place,
                                 bool bold) {
-  auto* button = placed<QPushButton>(this, name, place);
+  auto* button = placed<QPushButton>(client_, name, place);
   button->setText(caption);
   button->setAutoDefault(false);
   if (bold) button->setFont(main_window_bold_font());
@@ -115,21 +168,21 @@ QPushButton* TForm1::add_button(const char* name, const QString& caption, QRect 
 
 QCheckBox* TForm1::add_check(const char* name, const QString& caption, QRect place,
                              bool* state) {
-  auto* check = placed<QCheckBox>(this, name, place, state);
+  auto* check = placed<QCheckBox>(client_, name, place, state);
   check->setText(caption);
   return check;
 }
 
 SpinEditWidget* TForm1::add_spin(const char* name, QRect place, veltrano::SpinEdit* field) {
-  return placed<SpinEditWidget>(this, name, place, field);
+  return placed<SpinEditWidget>(client_, name, place, field);
 }
 
 QLineEdit* TForm1::add_line(const char* name, QRect place, std::string* text) {
-  return placed<QLineEdit>(this, name, place, text);
+  return placed<QLineEdit>(client_, name, place, text);
 }
 
 QPlainTextEdit* TForm1::add_list(const char* name, QRect place, veltrano::TextList* lines) {
-  auto* list = placed<QPlainTextEdit>(this, name, place);
+  auto* list = placed<QPlainTextEdit>(client_, name, place);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ControlSync::instance().bind(list, lines);
@@ -143,7 +196,7 @@ QPlainTextEdit* TForm1::add_list(const char* name, QRect place, veltrano::TextLi
 QGroupBox* TForm1::add_radio_group(const char* name, const QString& caption, QRect place,
                                    const QStringList& items, int* selected,
                                    QButtonGroup** group) {
-  auto* box = placed<QGroupBox>(this, name, place);
+  auto* box = placed<QGroupBox>(client_, name, place);
   box->setTitle(caption);
   auto* buttons = new QButtonGroup(box);
   buttons->setObjectName(QLatin1String(name) + QStringLiteral("_items"));
@@ -164,7 +217,7 @@ QGroupBox* TForm1::add_radio_group(const char* name, const QString& caption, QRe
 
 // A thin raised silver bar between the result blocks.
 QFrame* TForm1::add_bar(const char* name, QRect place) {
-  auto* bar = placed<QFrame>(this, name, place);
+  auto* bar = placed<QFrame>(client_, name, place);
   bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
   bar->setAutoFillBackground(true);
   QPalette p = bar->palette();
@@ -229,7 +282,7 @@ void TForm1::build_left_column() {
 }
 
 void TForm1::build_surface() {
-  Panel1 = placed<QFrame>(this, "Panel1", {216, 3, 760, 750});
+  Panel1 = placed<QFrame>(client_, "Panel1", {216, 3, 760, 750});
   Panel1->setAutoFillBackground(true);
   QPalette p = Panel1->palette();
   p.setColor(QPalette::Window, Qt::black);
@@ -287,7 +340,7 @@ void TForm1::build_right_column() {
   XYclear = add_button("XYclear", QStringLiteral("Clear XY Coordinates"), {993, 618, 130, 25});
   drawcorrectedcoords = add_button("drawcorrectedcoords", QStringLiteral("Draw Corrected coord."),
                                    {1134, 618, 130, 25});
-  Panel4 = placed<QFrame>(this, "Panel4", {993, 650, 270, 2});
+  Panel4 = placed<QFrame>(client_, "Panel4", {993, 650, 270, 2});
   Panel4->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   findcircle = add_button("findcircle", QStringLiteral("Find Cam Radius at:"), {993, 660, 130, 25});
   findcirclespin = add_spin("findcirclespin", {1132, 662, 53, 21}, &form1.findcirclespin);
@@ -398,6 +451,19 @@ void TForm1::savecorClick() {
   const QString chosen =
       chosen_save_name(save1(), QStringLiteral("Cam corrected coordinates/Radius Files (*.txt)"));
   if (!chosen.isEmpty()) save_corrected_coordinates(chosen);
+}
+
+void TForm1::export_cam_contourClick() {
+  // Refused before the dialog opens: there is no point choosing a name for
+  // a file that cannot be written.
+  if (!ControlSync::instance().run([] { veltrano::cam_contour_vertices(); })) return;
+  const QString chosen = chosen_save_name(save1(), QStringLiteral("DXF drawing for CAM (*.dxf)"));
+  if (!chosen.isEmpty()) export_cam_contour(chosen);
+}
+
+void TForm1::export_cam_contour(const QString& chosen) {
+  const std::string name = QFile::encodeName(chosen).toStdString();
+  ControlSync::instance().run([&name] { veltrano::export_cam_contourClick(name); });
 }
 
 void TForm1::save_raw_coordinates(const QString& chosen) {

@@ -12,6 +12,7 @@
 
 #include "model/controls.h"
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QFileDialog;
@@ -19,6 +20,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class SpinEditWidget;
@@ -49,6 +51,20 @@ class TForm1 : public QWidget {
   // chosen in the save dialog.
   void save_raw_coordinates(const QString& chosen);
   void save_corrected_coordinates(const QString& chosen);
+  // What "Export contour for CAM..." does with the chosen name.
+  void export_cam_contour(const QString& chosen);
+
+  // The client area that holds every control, below the menu bar.
+  QWidget* client() const { return client_; }
+
+  // Menu bar: "File" and "Help".
+  QMenuBar* menu_bar;
+  QAction* load_data_action;
+  QAction* save_raw_action;
+  QAction* save_cor_action;
+  QAction* export_cam_action;
+  QAction* quit_action;
+  QAction* about_action;
 
   // Inputs and actions, left column and below the surface.
   QPlainTextEdit* inputdata;
@@ -123,10 +139,13 @@ class TForm1 : public QWidget {
   void genXYcoordClick();
   void saverawClick();
   void savecorClick();
+  void export_cam_contourClick();
+  void aboutClick();
   void drawcorrectedcoordsClick();
   void findcircleClick();
 
  private:
+  void build_menu_bar();
   void build_left_column();
   void build_surface();
   void build_right_column();
@@ -149,6 +168,7 @@ class TForm1 : public QWidget {
   TForm5* form5_ = nullptr;
   QFileDialog* open1_ = nullptr;
   QFileDialog* save1_ = nullptr;
+  QWidget* client_ = nullptr;
   bool created_ = false;
 };
 

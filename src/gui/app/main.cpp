@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "app/numbers.h"
 #include "control_sync.h"
@@ -20,21 +23,53 @@
 
 namespace {
 
-// Centres the window's outer frame (1299 x 795) on the screen it opens on.
+constexpr const char* kUsage =
+    R"(Usage: veltrano [--help | --version]
+
+Opens the Veltrano window: load or paste a valve-lift table (one lift in mm
+per line, one line per 0.1 degree of cam rotation), choose the follower, and
+compute, draw and export the cam contour as X/Y or radius lists and DXF.
+veltrano-batch runs the same calculation without a window.
+
+  --help     print this text
+  --version  print the version
+
+Qt's own options, such as -platform, are accepted as well.
+)";
+
+// Centres the window's outer frame (a typical frame adds 16 x 39 pixels to
+// the window) on the screen it opens on.
 void centre_on_screen(QWidget& window) {
   const QScreen* screen = window.screen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  window.move(area.left() + (area.width() - 1299) / 2, area.top() + (area.height() - 795) / 2);
+  const QSize outer = window.sizeHint() + QSize(16, 39);
+  window.move(area.left() + (area.width() - outer.width()) / 2,
+              area.top() + (area.height() - outer.height()) / 2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that they work without a display (the
+  // manual page is made from them at build time).
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "veltrano " VELTRANO_VERSION "\n";
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   // Only the name: an explicit display name would be appended to every window
   // caption by the window system integration. The display name defaults to it.
   QApplication::setApplicationName(QStringLiteral("Veltrano"));
+  // Lets a Wayland desktop match the window to the menu entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.veltrano.Veltrano"));
   try {
     veltrano::system_decimal_separator = decimal_separator_of(QLocale::system());
     veltrano::reset_controls();  // the default texts with that separator
@@ -50,6 +85,10 @@ int main(int argc, char** argv) {
 
     centre_on_screen(*main_window);
     main_window->show();
+    // For checking an installed copy: everything is built and shown, the event
+    // loop runs once, and the program ends as if the window had been closed.
+    if (qEnvironmentVariableIsSet("VELTRANO_QUIT_AFTER_START"))
+      QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
   } catch (const std::exception& e) {
     ControlSync::instance().show_error(QString::fromStdString(e.what()));

@@ -10,6 +10,7 @@
 
 #include "app/errors.h"
 #include "app/numbers.h"
+#include "fixtures.h"
 
 using namespace veltrano;
 
@@ -153,11 +154,8 @@ TEST(Divide, FaultsAreExplicit) {
   EXPECT_THROW(divide(-1, 0.0), Error);
   EXPECT_TRUE(std::isnan(divide(0, 0)));
   EXPECT_THROW(divide(1e300, 1e-300), Error);
-  try {
-    divide(2, 0);
-  } catch (const Error& e) {
-    EXPECT_EQ(error_display_text(e.what()), "Floating point division by zero.");
-  }
+  EXPECT_EQ(error_display_text(test::error_of([] { divide(2, 0); })),
+            "Floating point division by zero.");
   EXPECT_EQ(error_display_text("Ends."), "Ends.");
 }
 

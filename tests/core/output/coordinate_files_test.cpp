@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fresh_dir(const std::string& name) {
-  const std::string dir = testing::TempDir() + "veltrano-" + name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 
 void generate(int follower, int spacing) {
   form1.type_select = follower;
@@ -133,7 +126,8 @@ TEST(TextFiles, TypedTxtIsNotDoubled) {
 }
 
 TEST(TextFiles, SavesAreWholeOrNothing) {
-  const std::string dir = fresh_dir("save");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   form1.XYequalcoordinates.assign({"1", "2"});
   form1.XYcoordinates.assign({"r"});
   form1.savedxf = true;
@@ -241,11 +235,13 @@ TEST(RadiusFinder, SetsRotateAndRecalculates) {
   findcircleClick();
   EXPECT_EQ(form1.rotate.text, "150");
   EXPECT_EQ(rotation_deg, 30);
-  EXPECT_EQ(form1.liftedit, format_output(lift_table[1500], 4));
+  // Sample 1500, a quarter into the 240-degree lobe: 8 (3/4 + 1 / (2 pi)).
+  EXPECT_EQ(form1.liftedit, "7.2732");
 }
 
 TEST(TextFiles, LinksAreWrittenThrough) {
-  const std::string dir = fresh_dir("links");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   form1.XYcoordinates.assign({"new"});
   { std::ofstream(dir + "/target.txt") << "old"; }
   fs::create_symlink(dir + "/target.txt", dir + "/link.txt");
@@ -255,7 +251,8 @@ TEST(TextFiles, LinksAreWrittenThrough) {
 }
 
 TEST(TextFiles, ReadOnlyFilesAreKept) {
-  const std::string dir = fresh_dir("read-only");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   form1.XYcoordinates.assign({"new"});
   { std::ofstream(dir + "/locked.txt") << "old"; }
   fs::permissions(dir + "/locked.txt", fs::perms::owner_read | fs::perms::group_read);

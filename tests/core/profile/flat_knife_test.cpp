@@ -62,11 +62,6 @@ TEST(FlatTappet, ResultFieldsTappetAndMarker) {
   test::set_lift(test::cycloidal_lift(10));
   calculate_lobeClick();
   EXPECT_EQ(form1.liftedit, "10,0000");
-  // The forward difference at the peak is zero or slightly negative.
-  const double v = slope_table[1800] / (pi / 180);
-  EXPECT_LE(v, 0);
-  EXPECT_EQ(form1.flatdistedit, format_output(v, 4));
-  EXPECT_EQ(form1.flatdistdiamedit, format_output(2 * v, 4));
   EXPECT_EQ(form1.attackangleedit, "");
   // Tappet face 30 mm wide at 10 px/mm, resting on r = 24 mm above the centre.
   EXPECT_EQ(get_pixel(225, 0), colour::yellow);
@@ -74,14 +69,44 @@ TEST(FlatTappet, ResultFieldsTappetAndMarker) {
   EXPECT_EQ(get_pixel(300, 160), colour::yellow);
   EXPECT_EQ(get_pixel(525, 10), colour::yellow);
   EXPECT_EQ(count_pixels(colour::magenta), 30);
+}
 
-  // Turned by 30 degrees the tappet stands on sample 1500, on the opening
-  // flank: a positive contact radius.
-  form1.rotate.set_value(150);
+TEST(FlatTappet, ContactRadiusOnAnEccentricDisc) {
+  // A disc of eccentricity e gives the lift e (1 - cos t), and a flat face
+  // touches it e sin t from its axis. The field shows the forward difference
+  // over 0.1 degree: where cos t = 0 it differs from e sin t by 2e-6 mm; at
+  // the peak it is e (cos h - 1) / h with h = 0.1 degree, -0.00349 mm.
+  FormCreate();
+  const double e = 4;
+  test::set_lift(test::samples(3600, [&](int i) { return e * (1 - std::cos(i * 0.1 * pi / 180)); }));
+  struct Case {
+    int rotate;  // brings sample 10 * rotate under the tappet
+    const char *lift, *radius, *diameter;
+  };
+  for (const Case c : {Case{180, "8,0000", "-0,0035", "-0,0070"},  // the peak
+                       Case{90, "4,0000", "4,0000", "8,0000"},     // opening flank
+                       Case{270, "4,0000", "-4,0000", "-8,0000"}}) {
+    SCOPED_TRACE(c.rotate);
+    form1.rotate.set_value(c.rotate);
+    calculate_lobeClick();
+    EXPECT_EQ(form1.liftedit, c.lift);
+    EXPECT_EQ(form1.flatdistedit, c.radius);
+    EXPECT_EQ(form1.flatdistdiamedit, c.diameter);
+  }
+  // The marker crosses the face (row 400 - 10 * 18 = 220) at the contact,
+  // 4 mm right of the axis: column 415, or 414 as 3.999998 mm truncates.
+  form1.rotate.set_value(90);
   calculate_lobeClick();
-  EXPECT_EQ(form1.liftedit, format_output(lift_table[1500], 4));
-  EXPECT_GT(slope_table[1500], 0);
-  EXPECT_EQ(form1.flatdistedit, format_output(slope_table[1500] / (pi / 180), 4));
+  int marker = 0;
+  for (int row = 200; row < 240; ++row)
+    marker += get_pixel(414, row) == colour::magenta || get_pixel(415, row) == colour::magenta;
+  EXPECT_EQ(marker, 30);
+
+  // Through a rocker of ratio 2 the cam sees half of everything.
+  rockerratio = 2;
+  calculate_lobeClick();
+  EXPECT_EQ(form1.liftedit, "2,0000");
+  EXPECT_EQ(form1.flatdistedit, "2,0000");
 }
 
 TEST(FlatTappet, RockerRatioScalesTheCamLift) {
@@ -143,7 +168,10 @@ TEST(KnifeEdge, FollowerLineAndLiftField) {
   EXPECT_EQ(get_pixel(375, 5), colour::yellow);
   EXPECT_EQ(get_pixel(375, 219), colour::yellow);
   EXPECT_EQ(form1.flatdistedit, "");
+  // 30 degrees on, sample 1500 is 40 degrees into the 140-degree lobe,
+  // u = 2/7: 8 (4/7 - sin(8 pi / 7) / (2 pi)) = 5.12387 mm of valve lift,
+  // half of it at the cam.
   form1.rotate.set_value(150);
   calculate_lobeClick();
-  EXPECT_EQ(form1.liftedit, format_output(lift_table[1500] / 2, 4));
+  EXPECT_EQ(form1.liftedit, "2.5619");
 }

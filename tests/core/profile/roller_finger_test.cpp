@@ -97,16 +97,18 @@ TEST(FingerFollower, DisplayLiftFollowsRotateAndThePenStaysNavy) {
   calculate_lobeClick();
   EXPECT_EQ(form1.liftedit, "8,0000");
   EXPECT_EQ(pen_colour(), colour::navy);
+  // Sample 1900 lies 130 degrees into the 240-degree lobe:
+  // 8 (2 - 2 u + sin(4 pi u) / (2 pi)) with u = 13/24 is 7.96995 mm.
   form1.rotate.set_value(190);
   calculate_lobeClick();
-  EXPECT_EQ(form1.liftedit, format_output(lift_table[1900], 4));
+  EXPECT_EQ(form1.liftedit, "7,9700");
   // Beyond the table the value wraps by whole turns: 550 is 190.
   form1.rotate.set_value(550);
   calculate_lobeClick();
-  EXPECT_EQ(form1.liftedit, format_output(lift_table[1900], 4));
+  EXPECT_EQ(form1.liftedit, "7,9700");
   form1.rotate.set_value(-170);
   calculate_lobeClick();
-  EXPECT_EQ(form1.liftedit, format_output(lift_table[1900], 4));
+  EXPECT_EQ(form1.liftedit, "7,9700");
   EXPECT_EQ(form1.flatdistedit, "");
   EXPECT_EQ(form1.attackangleedit, "");
 }
@@ -198,9 +200,6 @@ TEST(RollerFollower, PressureAngleFieldAndLineColour) {
   test::set_lift(test::cycloidal_lift(8, 240));
   form1.type_select = 1;
   calculate_lobeClick();
-  // At the peak, without offset, the angle is -deg(w / Rp) with w <= 0.
-  const double w = slope_table[1800] / (pi / 180);
-  EXPECT_EQ(form1.attackangleedit, format_output(-(w / 32) * 180 / pi, 4));
   EXPECT_EQ(form1.liftedit, "8.0000");
   EXPECT_EQ(form1.flatdistedit, "");
   // The line from the roller centre (row 80) points down to the contact.
@@ -220,6 +219,36 @@ TEST(RollerFollower, PressureAngleFieldAndLineColour) {
   for (int row = 0; row < 400; ++row)
     for (int col = 375; col < 750; ++col) red_line += get_pixel(col, row) == colour::red;
   EXPECT_GT(red_line, 0);
+}
+
+TEST(RollerFollower, PressureAngleOnAnEccentricDiscByHand) {
+  // Lift e (1 - cos t) with e = 4: at t = 90 and 270 degrees the lift is 4 mm
+  // and the lift speed +4 and -4 mm per radian (the forward difference misses
+  // by 2e-6). The roller centre stands Y = D0 + 4 above the cam centre, at
+  // Rp = sqrt(Y^2 + offset^2); the angle is asin(offset / Rp) less the lean
+  // w / Rp, taken in radians as it stands.
+  //   offset 0, roller 20: Y = Rp = 28, -+4/28 rad = -+8.18511 degrees.
+  //   offset 7, roller 22: D0 = sqrt(25^2 - 7^2) = 24, Y = 28,
+  //     Rp = sqrt(833) = 28.86174, asin(7 / Rp) = atan(1/4) = 14.03624
+  //     degrees, 4 / Rp rad = 7.94072 degrees: 6.09552 and 21.97697.
+  const double e = 4;
+  test::set_lift(test::samples(3600, [&](int i) { return e * (1 - std::cos(i * 0.1 * pi / 180)); }));
+  form1.type_select = 1;
+  struct Case {
+    double offset, roller;
+    int rotate;  // brings sample 10 * rotate under the roller
+    const char* angle;
+  };
+  for (const Case c : {Case{0, 20, 90, "-8.1851"}, Case{0, 20, 270, "8.1851"},
+                       Case{7, 22, 90, "6.0955"}, Case{7, 22, 270, "21.9770"}}) {
+    SCOPED_TRACE(testing::Message() << c.offset << " " << c.rotate);
+    form5.follower_offset.set_value(c.offset);
+    rollerdiameter = c.roller;
+    form1.rotate.set_value(c.rotate);
+    calculate_lobeClick();
+    EXPECT_EQ(form1.liftedit, "4.0000");
+    EXPECT_EQ(form1.attackangleedit, c.angle);
+  }
 }
 
 TEST(RollerFollower, OffsetBeyondTheRollerReachIsRefusedBeforeDrawing) {

@@ -93,12 +93,26 @@ TEST(Lines, EndPixelIsNotSetAndClippingIsExact) {
   EXPECT_EQ(get_pixel(749, 375), colour::lime);  // y = 374.5 rounds up
   EXPECT_EQ(far, 750);
 
-  // Nothing is drawn to or from a point that is not a number.
-  reset_surface();
-  move_to(5, 5);
-  line_to(kNoPixel, 5);
-  line_to(100, 5);
-  EXPECT_EQ(count_pixels(colour::lime), 0);
+  // Nothing is drawn to or from a point that is not a number, in either
+  // coordinate; the pen stays lime, so a stray line would show.
+  struct Case {
+    const char* name;
+    Pixel nowhere;
+    Pixel after;
+  };
+  for (const Case c :
+       {Case{"column", {kNoPixel, 5}, {100, 5}}, Case{"row", {5, kNoPixel}, {5, 100}}}) {
+    SCOPED_TRACE(c.name);
+    reset_surface();
+    set_pen_colour(colour::lime);
+    move_to(5, 5);
+    line_to(c.nowhere);
+    line_to(c.after);
+    EXPECT_EQ(count_pixels(colour::lime), 0);
+    // From a real point the pen draws again.
+    line_to(120, 120);
+    EXPECT_GT(count_pixels(colour::lime), 100);
+  }
 }
 
 TEST(Fill, InteriorWithBrushOutlineWithPen) {
