@@ -19,6 +19,10 @@
 //   18     "Find Cam Radius at:" value
 //   rest   the text of the lift memo
 //
+// After a generate pass that completed, the cam analysis checks the contour
+// (with a grinding wheel when bit 6 of byte 2 is set); it must run through
+// on anything the chain produced and say what it found in finite numbers.
+//
 // A veltrano::Error is a normal outcome. Anything else is a finding: a crash,
 // a sanitizer report, another exception, a hang, or a listed number (or a
 // corrected point for the DXF file) that is not a number.
@@ -31,7 +35,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "app/calculate.h"
+#include "app/contour_check.h"
 #include "app/errors.h"
 #include "app/handlers.h"
 #include "app/numbers.h"
@@ -228,6 +234,23 @@ void run(Input& in) {
   // Set VELTRANO_FUZZ_VERBOSE to see what each input came to.
   if (std::getenv("VELTRANO_FUZZ_VERBOSE")) std::fprintf(stderr, "%s\n", outcome.c_str());
   check_after_run(generate, completed);
+
+  if (generate && completed) {
+    const double wheel = (more & 64) ? 300 : 0;
+    const analysis::AnalysisReport report =
+        analysis::analyse(analysis_input_of_generate_pass(wheel));
+    FUZZ_REQUIRE(std::isfinite(report.lift_error.max) && report.lift_error.max >= 0,
+                 "lift error " + std::to_string(report.lift_error.max));
+    FUZZ_REQUIRE(analysis::summary_line(report).rfind("Contour check: max lift error ", 0) == 0,
+                 "summary " + quoted(analysis::summary_line(report)));
+    for (const std::string& w : report.warnings)
+      FUZZ_REQUIRE(!w.empty() && w.find("nan") == std::string::npos, "warning " + quoted(w));
+    if (report.wheel) {
+      const double step = form1.XYspacing == 0 ? 1 : form1.XYspacing == 1 ? 0.5 : 0.1;
+      FUZZ_REQUIRE(report.wheel->positions.size() == static_cast<std::size_t>(std::lround(360 / step)),
+                   "wheel positions " + std::to_string(report.wheel->positions.size()));
+    }
+  }
 
   if (generate && completed && (more & 64)) {
     drawcorrectedcoordsClick();

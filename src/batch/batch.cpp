@@ -8,7 +8,9 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "analysis_json.h"
 #include "app/calculate.h"
+#include "app/contour_check.h"
 #include "app/errors.h"
 #include "app/handlers.h"
 #include "app/numbers.h"
@@ -49,11 +51,20 @@ numbers and files as the window's "Generate XY coordinates" and its saves.
                         closed polyline in mm, y up as in the window, AutoCAD 2000
   --picture FILE.png [--rotate DEG] [--zoom N] [--x-move PX] [--y-move PX] [--encirclement]
                         the 750 x 750 drawing of a calculation at that rotation
-  --report              print the result fields of the last calculation
+  --report              print the result fields of the last calculation (and,
+                        with --analysis or --wheel-diameter, the contour check line)
+  --analysis FILE.json  check the generated contour against its lift: follower
+                        put back on the raw and corrected contour, bending,
+                        undercut, pressure angle, motion; the report as JSON
+  --wheel-diameter MM   with --wheel-list FILE: the distance from the cam centre
+                        to the centre of a grinding wheel of that size touching
+                        the contour, at every equal step, in the corrected
+                        list's format
   --help, --version
 
 Command-line numbers use a decimal point. Exit status: 0 done, 1 an error of
-the calculation or the files, 2 a usage error. A failed run writes no file.
+the calculation or the files, 2 a usage error; the contour check's warnings
+do not change it. A failed run writes no file.
 )";
 
 struct Usage : std::runtime_error {
@@ -65,7 +76,8 @@ const char* const kValueOptions[] = {
     "--follower", "--base", "--face", "--roller", "--rocker", "--offset", "--ff-base",
     "--ff-roller", "--ff-cam-hinge", "--ff-roller-hinge", "--ff-valve-hinge", "--step",
     "--smoothing", "--divider", "--decimal-point", "--raw", "--corrected", "--dxf", "--cam-dxf",
-    "--picture", "--rotate", "--zoom", "--x-move", "--y-move"};
+    "--picture", "--rotate", "--zoom", "--x-move", "--y-move", "--analysis", "--wheel-diameter",
+    "--wheel-list"};
 const char* const kFlags[] = {"--clockwise", "--xy", "--keep-base-circle", "--degrees", "--z",
                               "--encirclement", "--report", "--help", "--version"};
 
@@ -231,6 +243,10 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     reset_controls();  // field texts with this separator
     FormCreate();
     apply(o);
+    if (o.has("--wheel-list") != o.has("--wheel-diameter"))
+      throw Usage("--wheel-diameter and --wheel-list go together");
+    if (o.has("--wheel-diameter") && !(number(o, "--wheel-diameter") > 0))
+      throw Usage("--wheel-diameter needs a size above 0");
   } catch (const Usage& e) {
     err << "veltrano-batch: " << e.what() << " (see --help)\n";
     return 2;
@@ -241,9 +257,20 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const bool coordinates =
         o.has("--raw") || o.has("--corrected") || o.has("--dxf") || o.has("--cam-dxf");
     const bool picture = o.has("--picture");
+    const bool check = o.has("--analysis") || o.has("--wheel-diameter");
     FileSet files;
-    if (coordinates || !picture) {
+    std::string check_line;
+    if (coordinates || check || !picture) {
       genXYcoordClick();
+      if (check) {
+        const double wheel = o.has("--wheel-diameter") ? number(o, "--wheel-diameter") : 0;
+        const analysis::AnalysisReport report =
+            analysis::analyse(analysis_input_of_generate_pass(wheel));
+        check_line = analysis::summary_line(report);
+        if (o.has("--analysis")) files.add(o.values.at("--analysis"), analysis_json(report));
+        if (o.has("--wheel-list") && report.wheel)
+          files.add(o.values.at("--wheel-list"), wheel_list_bytes(*report.wheel));
+      }
       if (o.has("--raw")) files.add(o.values.at("--raw"), list_file_bytes(form1.XYcoordinates));
       if (o.has("--corrected"))
         files.add(o.values.at("--corrected"), list_file_bytes(form1.XYequalcoordinates));
@@ -256,7 +283,10 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
       files.add(o.values.at("--picture"), surface_png_bytes());
     }
     files.write();
-    if (o.flag("--report")) report(out);
+    if (o.flag("--report")) {
+      report(out);
+      if (check) out << check_line << "\n";
+    }
   } catch (const std::exception& e) {
     err << error_display_text(e.what()) << "\n";
     return 1;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/contour_check.h"
 #include "app/numbers.h"
 #include "batch.h"
 #include "fixtures.h"
@@ -103,6 +106,9 @@ TEST(BatchOptions, UsageErrorsExitWithTwoAndAHint) {
       {"--decimal-point", ";", kLift},
       {"--xy=1", kLift},
       {kLift, kLift},
+      {"--wheel-list", "w.txt", kLift},
+      {"--wheel-diameter", "300", kLift},
+      {"--wheel-diameter", "0", "--wheel-list", "w.txt", kLift},
   };
   for (const auto& args : bad) {
     const Outcome run = batch(args);
@@ -202,4 +208,146 @@ TEST(BatchExecutable, ExitCodesOfTheRealProgram) {
   EXPECT_EQ(WEXITSTATUS(std::system((exe + " --nope 2> /dev/null").c_str())), 2);
   EXPECT_EQ(WEXITSTATUS(std::system((exe + " /no/such/file 2> /dev/null").c_str())), 1);
   EXPECT_EQ(std::system((exe + " --corrected /dev/null " + kLift).c_str()), 0);
+}
+
+TEST(BatchAnalysis, ReportUnderItsFixedNames) {
+  const std::string dir = fresh_dir("analysis");
+  struct Case {
+    std::vector<std::string> args;
+    const char* follower;
+    const char* present;  // the one per-kind section that is an object
+  };
+  const Case cases[] = {{{"--follower", "flat"}, "flat", "flat_tappet"},
+                        {{"--follower", "roller", "--offset", "3"}, "roller", "roller"},
+                        {{"--follower", "finger-a"}, "finger-a", "finger"},
+                        {{"--follower", "finger-b", "--step", "raw"}, "finger-b", "finger"},
+                        {{"--follower", "knife"}, "knife", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.follower);
+    std::vector<std::string> args = c.args;
+    for (const char* a : {"--analysis", "report.json"}) args.push_back(a);
+    args.back() = dir + "/report.json";
+    args.push_back(kLift);
+    const Outcome run = batch(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto j = nlohmann::json::parse(read_bytes(dir + "/report.json"));
+    EXPECT_EQ(j.at("follower"), c.follower);
+    EXPECT_EQ(j.at("construction"), "classic");
+    for (const char* k : {"max", "rms", "at_deg"})
+      EXPECT_TRUE(j.at("lift_error_mm").at(k).is_number());
+    const bool raw = c.args.back() == std::string("raw");
+    EXPECT_EQ(j.at("corrected_lift_error_mm").is_null(), raw);
+    if (!raw) {
+      EXPECT_TRUE(j.at("corrected_lift_error_mm").at("max").is_number());
+    }
+    const auto& curvature = j.at("curvature");
+    EXPECT_TRUE(curvature.at("min_convex_radius_mm").is_number());
+    EXPECT_TRUE(curvature.at("at_deg").is_number());
+    EXPECT_TRUE(curvature.at("concave").is_array());
+    EXPECT_TRUE(curvature.at("undercut").is_boolean());
+    for (const char* section : {"flat_tappet", "roller", "finger"})
+      EXPECT_EQ(j.at(section).is_object(), std::string(section) == c.present) << section;
+    const std::pair<const char*, std::vector<const char*>> fields[] = {
+        {"flat_tappet",
+         {"face_diameter_needed_mm", "face_diameter_mm", "min_base_circle_diameter_mm"}},
+        {"roller",
+         {"max_pressure_angle_deg", "at_deg", "min_path_radius_of_curvature_mm",
+          "min_base_circle_diameter_mm"}},
+        {"finger", {"max_pressure_angle_deg", "at_deg", "min_path_radius_of_curvature_mm"}}};
+    for (const auto& [section, names] : fields) {
+      if (!j.at(section).is_object()) continue;
+      for (const char* k : names) EXPECT_TRUE(j.at(section).at(k).is_number()) << k;
+    }
+    for (const char* k :
+         {"max_velocity_mm_per_deg", "min_velocity_mm_per_deg", "max_acceleration_mm_per_deg2",
+          "min_acceleration_mm_per_deg2", "max_abs_jerk_mm_per_deg3"})
+      EXPECT_TRUE(j.at("motion").at(k).is_number()) << k;
+    EXPECT_TRUE(j.at("motion").at("acceleration_sign_changes").is_number_integer());
+    EXPECT_TRUE(j.at("grinding_wheel").is_null());
+    EXPECT_TRUE(j.at("warnings").is_array());
+  }
+  // The example lobe's cycloidal rise of 8 mm over 120 degrees: fastest at
+  // 2 h / beta = 0.1333 mm per degree.
+  const auto j = nlohmann::json::parse(read_bytes(dir + "/report.json"));
+  EXPECT_NEAR(j.at("motion").at("max_velocity_mm_per_deg").get<double>(), 16.0 / 120, 1e-4);
+}
+
+TEST(BatchAnalysis, AddsOutputAndChangesNoOtherByte) {
+  const std::string dir = fresh_dir("analysis-bytes");
+  const Outcome plain = batch({"--report", "--follower", "roller", "--raw", dir + "/raw1.txt",
+                               "--corrected", dir + "/cor1.txt", kLift});
+  const Outcome checked =
+      batch({"--report", "--follower", "roller", "--raw", dir + "/raw2.txt", "--corrected",
+             dir + "/cor2.txt", "--analysis", dir + "/a.json", kLift});
+  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(checked.status, 0);
+  EXPECT_EQ(read_bytes(dir + "/raw1.txt"), read_bytes(dir + "/raw2.txt"));
+  EXPECT_EQ(read_bytes(dir + "/cor1.txt"), read_bytes(dir + "/cor2.txt"));
+  // One line more, after everything --report printed before.
+  ASSERT_EQ(checked.out.rfind(plain.out, 0), 0u);
+  const std::string line = checked.out.substr(plain.out.size());
+  EXPECT_EQ(line.rfind("Contour check: max lift error 0.", 0), 0u) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+  EXPECT_EQ(line.back(), '\n');
+}
+
+TEST(BatchAnalysis, WheelCentreList) {
+  // Straight down (angle 0) the example lobe is on its base circle of
+  // 14 mm radius, so a wheel of 150 mm radius stands 164 mm from the centre.
+  const std::string dir = fresh_dir("wheel");
+  const Outcome run =
+      batch({"--follower", "knife", "--step", "0.5", "--divider", "dot", "--wheel-diameter", "300",
+             "--wheel-list", dir + "/wheel.txt", "--analysis", dir + "/a.json", kLift});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string list = read_bytes(dir + "/wheel.txt");
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 720);
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\r'), 720);
+  EXPECT_EQ(list.substr(0, 8), "0.000   ");
+  EXPECT_NEAR(std::stod(list.substr(8, list.find('\r') - 8)), 164, 1e-5);
+  const std::size_t second = list.find('\n') + 1;
+  EXPECT_EQ(list.substr(second, 8), "0.500   ");
+  const auto j = nlohmann::json::parse(read_bytes(dir + "/a.json"));
+  EXPECT_EQ(j.at("grinding_wheel").at("diameter_mm"), 300);
+  EXPECT_TRUE(j.at("grinding_wheel").at("tighter_concave_stretches").is_array());
+}
+
+TEST(BatchAnalysis, WarningsLeaveTheExitStatusAlone) {
+  // A lobe far too sharp for a flat tappet on the default base circle.
+  const std::string dir = fresh_dir("analysis-warn");
+  {
+    std::ofstream lift(dir + "/sharp.txt");
+    for (int i = 0; i < 3600; ++i) {
+      const double u = 3.141592653589793 * (0.1 * i - 180) / 40;
+      lift << format_fixed(std::abs(u) < 3.141592653589793 ? 5 * (1 + std::cos(u)) : 0, 4, '.')
+           << "\n";
+    }
+  }
+  const Outcome run = batch(
+      {"--report", "--analysis", dir + "/a.json", "--decimal-point", ".", dir + "/sharp.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto j = nlohmann::json::parse(read_bytes(dir + "/a.json"));
+  EXPECT_GE(j.at("warnings").size(), 2u);
+  EXPECT_TRUE(j.at("curvature").at("undercut").get<bool>());
+  const std::string n = std::to_string(j.at("warnings").size());
+  EXPECT_NE(run.out.find(" mm, " + n + " warnings\n"), std::string::npos) << run.out;
+}
+
+TEST(BatchAnalysis, RawLinesReadBack) {
+  struct Case {
+    const char* line;
+    bool ok;
+    double x, y;
+  };
+  const Case cases[] = {{"1.50000000   -2.25000000", true, 1.5, -2.25},
+                        {"12.500   1,50000000   -2,25000000   0,00", true, 1.5, -2.25},
+                        {"12.500   1.50000000", false, 0, 0},
+                        {"", false, 0, 0}};
+  for (const Case& c : cases) {
+    double x = 0, y = 0;
+    EXPECT_EQ(raw_line_point(c.line, x, y), c.ok) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(x, c.x);
+      EXPECT_EQ(y, c.y);
+    }
+  }
 }

@@ -340,6 +340,18 @@ double CurveFit::Evaluate(double x, double& fit, bool& valid) {
   return g;
 }
 
+void CurveFit::SplineDerivatives(double x, double& d1, double& d2, double& d3, bool& valid) {
+  if (dirty_) Refit();
+  d1 = d2 = d3 = 0;
+  valid = !x_.empty() && x >= x_.front() && x <= x_.back();
+  if (!valid || pieces_.empty()) return;  // one point: a constant
+  const Piece& p = pieces_[FindPiece(x)];
+  const double t = x - p.x0;
+  d1 = p.b + t * (2 * p.c + 3 * t * p.d);
+  d2 = 2 * p.c + 6 * t * p.d;
+  d3 = 6 * p.d;
+}
+
 // The piece j with x_j <= x < x_(j+1), for x_0 <= x < x_(n-1): a few steps
 // forward from the last piece (sorted evaluation), a binary search otherwise.
 std::size_t CurveFit::FindPiece(double x) {

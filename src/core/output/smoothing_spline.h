@@ -88,6 +88,10 @@ class CurveFit {
   double SmoothedSpline(double x, double& fit, bool& valid);
   // The same when neither fit nor valid is wanted.
   double SmoothedSpline(double x);
+  // First, second and third derivative at x of the same spline, with
+  // valid as above (all three 0 where it is false). g''' is constant on each
+  // piece; a knot takes the piece to its right, the last knot the one before.
+  void SplineDerivatives(double x, double& d1, double& d2, double& d3, bool& valid);
 
   // What the last fit did (the one made by the last evaluation that needed it).
   std::size_t point_count() const { return x_.size(); }

@@ -176,6 +176,55 @@ TEST(SmoothingSpline, ZeroSmoothingIsTheNaturalInterpolant) {
   }
 }
 
+TEST(SmoothingSpline, DerivativesAreThoseOfTheTextbookSpline) {
+  // The textbook form differentiated by hand: on piece j with p = x_(j+1) - t,
+  // q = t - x_j: g' = (M_(j+1) q^2 - M_j p^2) / (2h) + (v_(j+1) - v_j) / h
+  // - (M_(j+1) - M_j) h / 6, g'' = (M_j p + M_(j+1) q) / h, and g''' is
+  // (M_(j+1) - M_j) / h.
+  const Data d = wiggly(25);
+  CurveFit fit;
+  enter(fit, d, 0);
+  const NaturalSpline ref(d.x, d.y);
+  const std::vector<double>& m = ref.moments;
+  for (std::size_t j = 0; j + 1 < d.x.size(); ++j) {
+    const double h = d.x[j + 1] - d.x[j];
+    for (double f : {0.0, 0.3, 0.8}) {
+      const double t = d.x[j] + f * h, p = d.x[j + 1] - t, q = t - d.x[j];
+      double d1 = 0, d2 = 0, d3 = 0;
+      bool valid = false;
+      fit.SplineDerivatives(t, d1, d2, d3, valid);
+      EXPECT_TRUE(valid);
+      EXPECT_NEAR(d1,
+                  (m[j + 1] * q * q - m[j] * p * p) / (2 * h) + (d.y[j + 1] - d.y[j]) / h -
+                      (m[j + 1] - m[j]) * h / 6,
+                  1e-11);
+      EXPECT_NEAR(d2, (m[j] * p + m[j + 1] * q) / h, 1e-10);
+      EXPECT_NEAR(d3, ref.third_derivative(static_cast<std::ptrdiff_t>(j)), 1e-9);
+    }
+  }
+  // The last knot belongs to the last piece; outside nothing is valid.
+  double d1 = 1, d2 = 1, d3 = 1;
+  bool valid = false;
+  fit.SplineDerivatives(d.x.back(), d1, d2, d3, valid);
+  EXPECT_TRUE(valid);
+  EXPECT_NEAR(d2, 0, 1e-10);
+  EXPECT_NEAR(d3, ref.third_derivative(static_cast<std::ptrdiff_t>(d.x.size()) - 2), 1e-9);
+  for (double outside :
+       {std::nextafter(d.x.front(), -kInf), std::nextafter(d.x.back(), kInf), kNaN}) {
+    fit.SplineDerivatives(outside, d1, d2, d3, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(d1, 0);
+    EXPECT_EQ(d2, 0);
+    EXPECT_EQ(d3, 0);
+  }
+  // A single point is a constant there.
+  fit.Init();
+  fit.EnterStatValue(2, 5);
+  fit.SplineDerivatives(2, d1, d2, d3, valid);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(d1, 0);
+}
+
 TEST(SmoothingSpline, SmoothingOfOneOrMoreIsTheLeastSquaresLine) {
   // Line through (0,1) (1,3) (2,2) (3,5) (4,4): slope 8/10, 1.4 + 0.8 x,
   // residuals -0.4 0.8 -1 1.2 -0.6 (sum of squares 3.6), total sum 10.

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysis/analysis.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "analysis/contour_curvature.h"
+#include "analysis/follower_simulation.h"
+#include "analysis/lift_kinematics.h"
+
+namespace veltrano::analysis {
+
+namespace {
+
+// A contour that misses its lift by more than this cannot be ground true:
+// about what a grinding machine holds.
+constexpr double kLiftTolerance = 0.005;  // mm
+constexpr double kPressureLimit = 30;     // degrees
+// A sound lobe's acceleration changes sign a handful of times (ramps,
+// flanks, nose); a measured table's noise makes it dozens.
+constexpr int kNoisySignChanges = 12;
+
+LiftError compare(const std::vector<double>& simulated, const std::vector<double>& lift,
+                  int& missing) {
+  LiftError e;
+  double sum = 0;
+  int counted = 0;
+  missing = 0;
+  for (std::size_t i = 0; i < lift.size(); ++i) {
+    const double d = simulated[i] - lift[i];
+    if (!std::isfinite(d)) {
+      ++missing;
+      continue;
+    }
+    sum += d * d;
+    ++counted;
+    if (std::abs(d) > e.max) {
+      e.max = std::abs(d);
+      e.at_deg = 0.1 * static_cast<double>(i);
+    }
+  }
+  e.rms = counted > 0 ? std::sqrt(sum / counted) : 0;
+  return e;
+}
+
+// The lift angle of every contour point: that of the sample whose contact
+// lies on it, and for a point no sample touches, that of the nearest touched
+// point along the contour.
+std::vector<double> angles_of_points(const std::vector<double>& contact, std::size_t n) {
+  std::vector<double> angle(n, 0);
+  std::vector<int> gap(n, std::numeric_limits<int>::max());
+  for (std::size_t i = 0; i < contact.size(); ++i) {
+    if (!(contact[i] >= 0)) continue;
+    const auto k = static_cast<std::size_t>(std::lround(contact[i])) % n;
+    if (gap[k] != 0) {
+      gap[k] = 0;
+      angle[k] = 0.1 * static_cast<double>(i);
+    }
+  }
+  if (std::none_of(gap.begin(), gap.end(), [](int g) { return g == 0; })) return angle;
+  // Two sweeps round the loop carry each touched point's angle to its
+  // untouched neighbours, the nearer one winning.
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t step = 0; step < 2 * n; ++step) {
+      const std::size_t k = pass == 0 ? step % n : (2 * n - 1 - step) % n;
+      const std::size_t from = pass == 0 ? (k + n - 1) % n : (k + 1) % n;
+      if (gap[from] != std::numeric_limits<int>::max() && gap[from] + 1 < gap[k]) {
+        gap[k] = gap[from] + 1;
+        angle[k] = angle[from];
+      }
+    }
+  return angle;
+}
+
+bool finite_points(const std::vector<Point>& points) {
+  return std::all_of(points.begin(), points.end(),
+                     [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+std::string between(const Stretch& s) {
+  return "between " + fixed(s.from_deg, 1) + " and " + fixed(s.to_deg, 1) + " degrees";
+}
+
+// A diameter that is enough, rounded up to the shown decimal (5 um above it
+// do not count: no base circle is ground that close).
+std::string at_least(double diameter) { return fixed(std::ceil(diameter * 10 - 0.05) / 10, 1); }
+
+bool is_finger(FollowerType kind) {
+  return kind == FollowerType::finger_a || kind == FollowerType::finger_b;
+}
+
+std::string cannot_judge(const AnalysisInput& in) {
+  if (in.lift.size() != static_cast<std::size_t>(kLiftSamples))
+    return "The contour cannot be checked: the lift table has " + std::to_string(in.lift.size()) +
+           " samples, not " + std::to_string(kLiftSamples);
+  if (!std::all_of(in.lift.begin(), in.lift.end(), [](double v) { return std::isfinite(v); }))
+    return "The contour cannot be checked: the lift table holds a value that is not a number";
+  if (in.contour.size() < 3 || !finite_points(in.contour))
+    return "The contour cannot be checked: it has no complete set of points";
+  const FollowerGeometry& g = in.follower;
+  const double base = g.base_circle_diameter * 0.5, r = g.roller_diameter * 0.5;
+  if (!(base > 0)) return "The contour cannot be checked: the base circle has no size";
+  if (!is_finger(g.kind) && !(g.rocker_ratio > 0))
+    return "The contour cannot be checked: the rocker ratio is not above 0";
+  if (g.kind == FollowerType::roller &&
+      !(r > 0 && (base + r) * (base + r) > g.roller_offset * g.roller_offset))
+    return "The contour cannot be checked: the roller cannot reach the base circle on its axis";
+  if (is_finger(g.kind)) {
+    const double c = g.camcenter_hinge, p = g.rollercenter_hinge;
+    const double rest = (p * p + c * c - (base + r) * (base + r)) / (2 * p * c);
+    if (!(r > 0 && g.valvepoint_hinge > 0 && std::abs(rest) <= 1))
+      return "The contour cannot be checked: the finger cannot rest on the base circle";
+  }
+  return "";
+}
+
+void warn_lift(const LiftError& e, const char* which, std::vector<std::string>& w) {
+  if (e.max > kLiftTolerance)
+    w.push_back(std::string("The ") + which + " contour misses the lift by up to " +
+                fixed(e.max, 4) + " mm at " + fixed(e.at_deg, 1) + " degrees");
+}
+
+void warn_path(const RollerReport& r, const char* who, double roller_diameter,
+               std::vector<std::string>& w) {
+  if (r.max_pressure_angle_deg > kPressureLimit)
+    w.push_back(std::string(who) + ": pressure angle " + fixed(r.max_pressure_angle_deg, 1) +
+                " degrees at " + fixed(r.at_deg, 1) + " degrees (above 30)");
+  for (const Stretch& s : r.undercut) {
+    std::string text = std::string(who) + ": the contour is undercut " + between(s) +
+                       "; the roller centre's path bends with a radius of " +
+                       fixed(s.min_radius, 2) + " mm there, tighter than the roller's " +
+                       fixed(roller_diameter * 0.5, 2) + " mm";
+    if (std::isfinite(r.min_base_circle_diameter))
+      text +=
+          "; a base circle of at least " + at_least(r.min_base_circle_diameter) + " mm avoids it";
+    w.push_back(text);
+  }
+}
+
+}  // namespace
+
+std::string fixed(double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ptr);
+  if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+    text.erase(0, 1);  // no "-0.0"
+  return text;
+}
+
+AnalysisReport analyse(const AnalysisInput& in) {
+  AnalysisReport out;
+  const FollowerGeometry& g = in.follower;
+  out.follower = g.kind;
+  if (const std::string why = cannot_judge(in); !why.empty()) {
+    out.warnings.push_back(why);
+    return out;
+  }
+  std::vector<std::string>& w = out.warnings;
+
+  // 1. The follower on the contour.
+  const Simulation raw = simulate_follower(g, in.contour);
+  int missing = 0;
+  out.lift_error = compare(raw.lift, in.lift, missing);
+  warn_lift(out.lift_error, "exported", w);
+  if (missing > 0)
+    w.push_back("The follower finds no contact with the contour at " + std::to_string(missing) +
+                " of the " + std::to_string(kLiftSamples) + " lift angles");
+  std::vector<double> corrected_angles;
+  if (!in.corrected.empty()) {
+    if (in.corrected.size() >= 3 && finite_points(in.corrected)) {
+      const Simulation cor = simulate_follower(g, in.corrected);
+      int corrected_missing = 0;
+      out.corrected_lift_error = compare(cor.lift, in.lift, corrected_missing);
+      warn_lift(*out.corrected_lift_error, "corrected", w);
+      corrected_angles = angles_of_points(cor.contact, in.corrected.size());
+    } else {
+      w.push_back("The corrected contour cannot be checked: it has no complete set of points");
+    }
+  }
+
+  // 2. How the contour bends.
+  out.curvature = curvature_of(in.contour, angles_of_points(raw.contact, in.contour.size()));
+  if (out.curvature.undercut)
+    w.push_back("The contour crosses itself or turns back near " +
+                fixed(out.curvature.undercut_at_deg.value_or(0), 1) + " degrees");
+
+  // 3. What the follower kind asks of the lift, and 4. the motion.
+  FittedLift fitted;
+  try {
+    fitted = fit_lift(in.lift);
+  } catch (const std::exception& e) {
+    w.push_back(std::string("The lift table cannot be fitted: ") + e.what());
+    return out;
+  }
+  out.motion = motion_of(fitted);
+  if (out.motion.acceleration_sign_changes > kNoisySignChanges)
+    w.push_back("The lift table is noisy: its acceleration changes sign " +
+                std::to_string(out.motion.acceleration_sign_changes) + " times");
+
+  switch (g.kind) {
+    case FollowerType::flat_tappet: {
+      out.flat_tappet = flat_tappet_check(g, fitted);
+      for (double x : raw.face_offset)
+        if (std::isfinite(x))
+          out.flat_tappet->face_diameter_on_contour =
+              std::max(out.flat_tappet->face_diameter_on_contour, 2 * std::abs(x));
+      const FlatTappetReport& f = *out.flat_tappet;
+      if (f.face_diameter_needed > f.face_diameter)
+        w.push_back("Flat tappet: the face needs a diameter of at least " +
+                    at_least(f.face_diameter_needed) + " mm, it has " + fixed(f.face_diameter, 1) +
+                    " mm");
+      for (const Stretch& s : f.undercut)
+        w.push_back("Flat tappet: the contour is undercut " + between(s) +
+                    "; a base circle of at least " + at_least(f.min_base_circle_diameter) +
+                    " mm avoids it");
+      break;
+    }
+    case FollowerType::roller:
+      out.roller = roller_check(g, fitted);
+      warn_path(*out.roller, "Roller", g.roller_diameter, w);
+      break;
+    case FollowerType::finger_a:
+    case FollowerType::finger_b:
+      out.finger = finger_check(g, fitted);
+      warn_path(*out.finger, "Finger follower", g.roller_diameter, w);
+      break;
+    case FollowerType::knife_edge:
+      break;
+  }
+
+  // 5. The grinding wheel, on the points that go to the machine.
+  if (in.wheel_diameter > 0 && in.wheel_step_deg > 0) {
+    WheelReport wheel;
+    wheel.diameter = in.wheel_diameter;
+    const bool use_corrected = !corrected_angles.empty();
+    const std::vector<Point>& points = use_corrected ? in.corrected : in.contour;
+    const int steps = static_cast<int>(std::lround(360 / in.wheel_step_deg));
+    std::vector<double> angles(static_cast<std::size_t>(std::max(steps, 0)));
+    for (int k = 0; k < steps; ++k) angles[static_cast<std::size_t>(k)] = k * in.wheel_step_deg;
+    const std::vector<double> distances =
+        radial_roller_distances(points, in.wheel_diameter * 0.5, angles);
+    for (std::size_t k = 0; k < angles.size(); ++k)
+      wheel.positions.push_back({angles[k], distances[k]});
+    const CurvatureReport bends =
+        use_corrected ? curvature_of(points, corrected_angles) : out.curvature;
+    for (const Stretch& s : bends.concave)
+      if (s.min_radius < in.wheel_diameter * 0.5) {
+        wheel.tighter_concave.push_back(s);
+        w.push_back("Grinding wheel: the concave stretch " + between(s) +
+                    " bends with a radius of " + fixed(s.min_radius, 2) +
+                    " mm, tighter than the wheel's " + fixed(in.wheel_diameter * 0.5, 2) + " mm");
+      }
+    out.wheel = std::move(wheel);
+  }
+  return out;
+}
+
+std::string summary_line(const AnalysisReport& report) {
+  const std::size_t n = report.warnings.size();
+  return "Contour check: max lift error " + fixed(report.lift_error.max, 4) + " mm, " +
+         (n == 0 ? std::string("no warnings")
+                 : std::to_string(n) + (n == 1 ? " warning" : " warnings"));
+}
+
+}  // namespace veltrano::analysis
