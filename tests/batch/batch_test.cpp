@@ -211,7 +211,8 @@ TEST(BatchExecutable, ExitCodesOfTheRealProgram) {
 }
 
 TEST(BatchAnalysis, ReportUnderItsFixedNames) {
-  const std::string dir = fresh_dir("analysis");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   struct Case {
     std::vector<std::string> args;
     const char* follower;
@@ -273,7 +274,8 @@ TEST(BatchAnalysis, ReportUnderItsFixedNames) {
 }
 
 TEST(BatchAnalysis, AddsOutputAndChangesNoOtherByte) {
-  const std::string dir = fresh_dir("analysis-bytes");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   const Outcome plain = batch({"--report", "--follower", "roller", "--raw", dir + "/raw1.txt",
                                "--corrected", dir + "/cor1.txt", kLift});
   const Outcome checked =
@@ -294,7 +296,8 @@ TEST(BatchAnalysis, AddsOutputAndChangesNoOtherByte) {
 TEST(BatchAnalysis, WheelCentreList) {
   // Straight down (angle 0) the example lobe is on its base circle of
   // 14 mm radius, so a wheel of 150 mm radius stands 164 mm from the centre.
-  const std::string dir = fresh_dir("wheel");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   const Outcome run =
       batch({"--follower", "knife", "--step", "0.5", "--divider", "dot", "--wheel-diameter", "300",
              "--wheel-list", dir + "/wheel.txt", "--analysis", dir + "/a.json", kLift});
@@ -313,7 +316,8 @@ TEST(BatchAnalysis, WheelCentreList) {
 
 TEST(BatchAnalysis, WarningsLeaveTheExitStatusAlone) {
   // A lobe far too sharp for a flat tappet on the default base circle.
-  const std::string dir = fresh_dir("analysis-warn");
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   {
     std::ofstream lift(dir + "/sharp.txt");
     for (int i = 0; i < 3600; ++i) {
