@@ -37,6 +37,8 @@ class Model {
   // hundredths of a nanometre of the curve's; the second adds nothing there.
   static constexpr double kDenseSpacing = 0.1;  // mm
   bool dense = false;
+  // The bend of the values at the last smooth top found.
+  mutable double last_bend = 0;
   int size() const { return n_; }
   void turn(double turn_rad) {
     turn_ = turn_rad;
@@ -136,11 +138,22 @@ double refine_on_curve(const M& m, int k, double f0, double fl, double fr, doubl
     const Point q = m.between(k, u);
     return m.rank_at(q) >= f0 ? m.value_at(q) : m.value(k);
   };
-  // Not a smooth top between finite neighbours (an end, a kink): the point.
-  if (!(fl <= f0 && fr <= f0 && fl - 2 * f0 + fr < 0)) {
+  // Not a smooth top between finite neighbours (an end, a corner of the
+  // contour, where a parabola would overshoot the corner): the point. A
+  // corner bends far more at k than two points away on either side, where
+  // the bend does not involve k.
+  // Those two are only looked at when the bend jumped since the last turn.
+  const double bend = fl - 2 * f0 + fr;
+  auto bend_at = [&](int j) { return m.rank(j - 1) - 2 * m.rank(j) + m.rank(j + 1); };
+  const bool smooth =
+      fl <= f0 && fr <= f0 && bend < 0 &&
+      (std::abs(bend) <= 8 * std::abs(m.last_bend) ||
+       std::abs(bend) <= 8 * std::max(std::abs(bend_at(k - 2)), std::abs(bend_at(k + 2))));
+  if (!smooth) {
     u = 0;
     return M::rank_is_value ? f0 : m.value(k);
   }
+  m.last_bend = bend;
   const double first = parabola_top(fl, f0, fr, u);
   if (m.dense) return value_there(first);
   constexpr double kStep = 0.125;
@@ -475,7 +488,7 @@ template <class M>
 std::vector<double> follow(M& m, const std::vector<Point>& points,
                            const std::vector<double>& turns_rad, std::vector<double>* contact,
                            std::vector<double>* offset = nullptr) {
-  constexpr int kCheckEvery = 100;
+  constexpr int kCheckEvery = 30;
   const int count = static_cast<int>(turns_rad.size());
   std::vector<double> position(static_cast<std::size_t>(count), kNaN);
   if (contact) contact->assign(static_cast<std::size_t>(count), -1);

@@ -478,3 +478,24 @@ TEST(CamAnalysis, TwoAtOnceAsOneAfterTheOther) {
   EXPECT_EQ(together_b.motion.max_abs_jerk, alone_b.motion.max_abs_jerk);
   EXPECT_EQ(together_b.warnings, alone_b.warnings);
 }
+
+TEST(CamAnalysis, CornerOfTheContourIsNotRoundedOff) {
+  // A spike on the disc: one point 0.5 mm outside the rim at the top. While
+  // it is the highest point under the flat face or the knife edge's axis
+  // passes it, the follower stands on it: lift from the spike's projection,
+  // never above it, and elsewhere the disc's.
+  const Disc disc;
+  std::vector<Point> rim = disc.rim(3600);
+  rim[2700] = {0, -disc.ecc - disc.radius - 0.5};  // straight up: angle 270
+  AnalysisInput in;
+  in.follower = geometry(FollowerType::flat_tappet, disc);
+  in.contour = rim;
+  const Point spike = rim[2700];
+  in.lift = test::samples(3600, [&](int i) {
+    const double theta = 0.1 * i * kDeg;
+    const Point d = turned_back(spike, turn_of(FollowerType::flat_tappet, i));
+    return std::max(disc.ecc * (1 - std::cos(theta)), -d.y - disc.base_radius());
+  });
+  const analysis::Simulation sim = analysis::simulate_follower(in.follower, in.contour);
+  EXPECT_LT(max_error(sim.lift, in.lift), 1e-6);
+}
