@@ -173,9 +173,8 @@ TEST(BatchRuns, FilesReportAndPicture) {
 }
 
 TEST(BatchRuns, LiftFilesThatAreNoTextOrTooLargeAreRefusedUnread) {
-  std::string name = testing::TempDir() + "veltrano-batch-XXXXXX";
-  ASSERT_NE(mkdtemp(name.data()), nullptr);
-  const std::string dir = name;
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
   const std::string sparse = dir + "/sparse.txt";
   std::ofstream(sparse).close();
   fs::resize_file(sparse, std::uintmax_t{300} << 20);  // all NUL, costs no disk
@@ -199,7 +198,6 @@ TEST(BatchRuns, LiftFilesThatAreNoTextOrTooLargeAreRefusedUnread) {
   }
   const std::string exe = VELTRANO_BATCH_EXE;
   EXPECT_EQ(WEXITSTATUS(std::system((exe + " " + sparse + " 2> /dev/null").c_str())), 1);
-  fs::remove_all(dir);
 }
 
 TEST(BatchExecutable, ExitCodesOfTheRealProgram) {

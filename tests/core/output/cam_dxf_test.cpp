@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,12 +82,14 @@ TEST(CamDxf, RefusesWithoutAContour) {
             "Contour point 2 is not a number; nothing was exported");
 
   // A refused export writes nothing and leaves an earlier file as it was.
-  const std::string dir = testing::TempDir() + "veltrano-cam-refused";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::ScratchDir dir;
+  std::ofstream(dir / "cam.dxf", std::ios::binary) << "earlier";
   cam_contour_count = 0;
-  EXPECT_EQ(error_of([&] { export_cam_contourClick(dir + "/cam"); }), kNoContour);
-  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  EXPECT_EQ(error_of([&] { export_cam_contourClick(dir / "cam"); }), kNoContour);
+  EXPECT_EQ(test::read_bytes(dir / "cam.dxf"), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // The contour belongs to the generate pass: a later calculation clears the
