@@ -109,7 +109,9 @@ Reading read_as(const std::vector<std::string_view>& lines, FieldSeparator separ
   }
   if (!started) r.header = static_cast<int>(lines.size());
   // Angles rise in steps that stay near their median; lifts do not (they
-  // start flat, climb faster, then fall).
+  // start flat, climb faster, then fall). A few odd steps (a repeated or a
+  // missing angle) leave a column of angles a column of angles: reading it
+  // as such names the line at fault.
   if (r.fields >= 2 && first_column.size() >= 3) {
     std::vector<double> steps;
     for (std::size_t i = 1; i < first_column.size(); ++i)
@@ -118,9 +120,10 @@ Reading read_as(const std::vector<std::string_view>& lines, FieldSeparator separ
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
                      sorted.end());
     const double median = sorted[sorted.size() / 2];
-    r.angle_like = median > 0 && std::all_of(steps.begin(), steps.end(), [median](double s) {
-                     return s > 0.5 * median && s < 1.5 * median;
-                   });
+    const auto even = std::count_if(steps.begin(), steps.end(), [median](double s) {
+      return s > 0.5 * median && s < 1.5 * median;
+    });
+    r.angle_like = median > 0 && static_cast<double>(even) >= 0.8 * static_cast<double>(steps.size());
   }
   return r;
 }
@@ -240,7 +243,11 @@ Detection detect_format(std::string_view text, char system_mark) {
   std::string header;
   for (int i = 0; i < best->header; ++i) header += lower(lines[static_cast<std::size_t>(i)]) + "\n";
 
-  if (best->fields >= 2 && best->angle_like) {
+  const std::string first_name = name_of(1);
+  const bool named_angle = contains(first_name, "angle") || contains(first_name, "deg") ||
+                           contains(first_name, "crank") || contains(first_name, "cam") ||
+                           contains(first_name, "winkel") || contains(first_name, "grad");
+  if (best->fields >= 2 && (best->angle_like || named_angle)) {
     f.layout = Layout::angle_lift;
     f.angle_column = 1;
     f.lift_column = 2;

@@ -282,11 +282,12 @@ TEST(LiftImport, DetectsHowATableIsWritten) {
     bool crank, inches;
     double step;
   };
-  std::string turn_in_crank, half_turn_720, lobe_600, inch_column;
+  std::string turn_in_crank, half_turn_720, lobe_600, inch_column, one_angle_twice;
   for (int i = 0; i <= 700; i += 2) turn_in_crank += std::to_string(i) + "\t1.25\n";
   for (int i = 0; i < 720; ++i) half_turn_720 += "3,5\n";
   for (int i = 0; i < 600; ++i) lobe_600 += "3.5\n";
   for (int i = 0; i < 100; ++i) inch_column += "0.3125\n";
+  for (int i = 0; i < 20; ++i) one_angle_twice += std::to_string(i == 7 ? 6 : i) + ",2.5\n";
   const Case cases[] = {
       // A one-column table in decimal commas is not two columns of
       // integers: its first "column" does not rise evenly.
@@ -304,6 +305,9 @@ TEST(LiftImport, DetectsHowATableIsWritten) {
        '.', 0, 1, false, false, 0.5},
       {"a peak of 0.3 is inches", inch_column, Layout::one_column, FieldSeparator::blanks, '.', 0, 1,
        false, true, 1},
+      // Read as angles, so that the refusal names the line at fault.
+      {"an angle given twice", one_angle_twice, Layout::angle_lift, FieldSeparator::comma, '.', 0, 2,
+       false, false, 1},
       {"quoted fields, byte order mark", "\xEF\xBB\xBF\"deg\",\"mm\"\n\"0\",\"1.5\"\n\"1\",\"2.5\"\n\"2\",\"3\"\n",
        Layout::angle_lift, FieldSeparator::comma, '.', 1, 2, false, false, 1},
   };
