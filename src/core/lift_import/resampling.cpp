@@ -129,7 +129,8 @@ std::vector<double> smoothed_at_knots(const std::vector<double>& x, const std::v
 
 namespace {
 // Lag-one correlation of the residuals of the smoothing spline with
-// smoothing value s, and their sum of squares.
+// smoothing value s, and their sum of squares. A fit too heavy for the
+// digits of its solves (thousands of points) counts as smoothing too much.
 double residual_correlation(const std::vector<double>& x, const std::vector<double>& y, double s,
                             double& rss) {
   CurveFit fit;
@@ -138,11 +139,16 @@ double residual_correlation(const std::vector<double>& x, const std::vector<doub
   fit.SetSplineSmoothing(s);
   double lagged = 0, previous = 0;
   rss = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const double r = y[i] - fit.SmoothedSpline(x[i]);
-    rss += r * r;
-    if (i > 0) lagged += r * previous;
-    previous = r;
+  try {
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const double r = y[i] - fit.SmoothedSpline(x[i]);
+      rss += r * r;
+      if (i > 0) lagged += r * previous;
+      previous = r;
+    }
+  } catch (const Error&) {
+    rss = 0;
+    return 1;
   }
   return rss > 0 ? lagged / rss : -1;
 }
@@ -156,7 +162,9 @@ double estimate_noise(const std::vector<double>& angle, const std::vector<double
       const double mid = 0.5 * (lo + hi);
       (residual_correlation(angle, lift, std::exp(mid), rss) < 0 ? lo : hi) = mid;
     }
-    residual_correlation(angle, lift, std::exp(hi), rss);
+    // The last fit that went through, from the lighter side if need be.
+    if (residual_correlation(angle, lift, std::exp(hi), rss) == 1 && rss == 0)
+      residual_correlation(angle, lift, std::exp(lo), rss);
   }
   return std::sqrt(rss / static_cast<double>(angle.size()));
 }

@@ -205,13 +205,14 @@ std::vector<std::string_view> split_fields(std::string_view line, FieldSeparator
 double one_column_step(int count, double turn) {
   const double scale = turn / kTurn;  // 2 for crank degrees
   // Steps that divide a turn, as tables come.
-  static constexpr std::array<double, 9> kFilling = {0.1, 0.2, 0.25, 0.5, 1, 2, 2.5, 5, 10};
+  static constexpr std::array<double, 13> kFilling = {0.01, 0.02, 0.025, 0.05, 0.1, 0.2, 0.25,
+                                                       0.5,  1,    2,     2.5,  5,   10};
   for (double step : kFilling)
     if (std::abs(count * step * scale - turn) < 1e-9) return step * scale;
-  static constexpr std::array<double, 5> kFitting = {1, 0.5, 0.25, 0.2, 0.1};
+  static constexpr std::array<double, 8> kFitting = {1, 0.5, 0.25, 0.2, 0.1, 0.05, 0.02, 0.01};
   for (double step : kFitting)
     if ((count - 1) * step * scale < turn) return step * scale;
-  return 0.1 * scale;
+  return 0.01 * scale;
 }
 
 Detection detect_format(std::string_view text, char system_mark) {

@@ -54,8 +54,8 @@ Detection detect_format(std::string_view text, char system_mark);
 
 // The angle step of a one-column table of `count` values, in a unit of which
 // `turn` degrees make one turn of the cam: a common step at which the values
-// fill the turn exactly, else the largest of 1, 0.5, 0.25, 0.2 and 0.1 at
-// which they fit into one turn.
+// fill the turn exactly (0.01 to 10 degrees), else the largest of 1, 0.5,
+// 0.25, 0.2, 0.1, 0.05, 0.02 and 0.01 at which they fit into one turn.
 double one_column_step(int count, double turn);
 
 // The points of a table, in cam degrees and millimetres.

@@ -287,6 +287,8 @@ TEST(LiftImport, DetectsHowATableIsWritten) {
   for (int i = 0; i < 720; ++i) half_turn_720 += "3,5\n";
   for (int i = 0; i < 600; ++i) lobe_600 += "3.5\n";
   for (int i = 0; i < 100; ++i) inch_column += "0.3125\n";
+  std::string hundredths;
+  for (int i = 0; i < 36000; ++i) hundredths += "3\n";
   for (int i = 0; i < 20; ++i) one_angle_twice += std::to_string(i == 7 ? 6 : i) + ",2.5\n";
   const Case cases[] = {
       // A one-column table in decimal commas is not two columns of
@@ -303,6 +305,8 @@ TEST(LiftImport, DetectsHowATableIsWritten) {
        FieldSeparator::blanks, ',', 0, 1, false, false, 0.5},
       {"600 lines fit a turn at 0.5 degree", lobe_600, Layout::one_column, FieldSeparator::blanks,
        '.', 0, 1, false, false, 0.5},
+      {"36000 lines fill a turn at 0.01 degree", hundredths, Layout::one_column,
+       FieldSeparator::blanks, '.', 0, 1, false, false, 0.01},
       {"a peak of 0.3 is inches", inch_column, Layout::one_column, FieldSeparator::blanks, '.', 0, 1,
        false, true, 1},
       // Read as angles, so that the refusal names the line at fault.
@@ -414,14 +418,18 @@ TEST(LiftImportConditioning, NoisyTableSettlesWithinThreeNoiseLevels) {
 
 TEST(LiftImportConditioning, EstimatesTheNoiseOfGaussianScatterAtAnyStep) {
   const Lobe lobe = cycloidal(8, 140, 180);
-  for (double step : {0.5, 1.0, 2.0})
+  // 36000 points: smoothing that heavy is beyond the digits of the fit's
+  // solves, and the search has to step round it.
+  for (double step : {0.5, 1.0, 2.0, 0.01})
     for (double noise : {0.001, 0.005}) {
+      if (step == 0.01 && noise == 0.001) continue;
       SCOPED_TRACE(std::to_string(step) + " degrees, noise " + std::to_string(noise));
       std::mt19937 random(3);
       std::normal_distribution<double> scatter(0, noise);
       std::vector<double> angle, lift;
       double sum = 0;
-      for (double deg = 0; deg < 360; deg += step) {
+      for (int i = 0; i * step < 360; ++i) {
+        const double deg = i * step;
         angle.push_back(deg);
         lift.push_back(lobe(deg) + scatter(random));
         sum += std::pow(lift.back() - lobe(deg), 2);
