@@ -152,9 +152,10 @@ std::vector<std::string> column_names(const std::vector<std::string_view>& lines
   return names;
 }
 
+// The inch sign (") is no sign here: spreadsheets quote their fields.
 bool says_inches(const std::string& text) {
   return contains(text, "inch") || contains(text, "(in)") || contains(text, "[in]") ||
-         contains(text, "in.") || contains(text, "\"");
+         contains(text, " in.");
 }
 
 }  // namespace

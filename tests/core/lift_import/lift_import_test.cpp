@@ -307,12 +307,14 @@ TEST(LiftImport, DetectsHowATableIsWritten) {
        '.', 0, 1, false, false, 0.5},
       {"36000 lines fill a turn at 0.01 degree", hundredths, Layout::one_column,
        FieldSeparator::blanks, '.', 0, 1, false, false, 0.01},
+      {"a quoted header is no inch sign", "\"Valve lift\"\n3.5\n4.5\n3.5\n", Layout::one_column,
+       FieldSeparator::blanks, '.', 1, 1, false, false, 1},
       {"a peak of 0.3 is inches", inch_column, Layout::one_column, FieldSeparator::blanks, '.', 0, 1,
        false, true, 1},
       // Read as angles, so that the refusal names the line at fault.
       {"an angle given twice", one_angle_twice, Layout::angle_lift, FieldSeparator::comma, '.', 0, 2,
        false, false, 1},
-      {"quoted fields, byte order mark", "\xEF\xBB\xBF\"deg\",\"mm\"\n\"0\",\"1.5\"\n\"1\",\"2.5\"\n\"2\",\"3\"\n",
+      {"quoted fields, byte order mark", "\xEF\xBB\xBF\"deg\",\"lift\"\n\"0\",\"1.5\"\n\"1\",\"2.5\"\n\"2\",\"3\"\n",
        Layout::angle_lift, FieldSeparator::comma, '.', 1, 2, false, false, 1},
   };
   for (const Case& c : cases) {
