@@ -104,7 +104,45 @@ def smoothing_spline():
     write(t, "program_size", bytes([245, 0, 1, 14]) + bytes((i * 13) % 256 for i in range(360)))
 
 
+def lift_import():
+    t = "lift_import"
+
+    def cycloidal(deg, height=8.0, duration=140.0, centre=180.0):
+        u = (deg - (centre - duration / 2)) / duration
+        if u <= 0 or u >= 1:
+            return 0.0
+        v = 2 * u if u <= 0.5 else 2 - 2 * u
+        return height * (v - math.sin(2 * math.pi * v) / (2 * math.pi))
+
+    # kind: bit 0 angle and lift, bits 1-2 separator (blanks, comma,
+    # semicolon, tab), bit 3 decimal comma, bit 4 crank degrees, bit 5
+    # inches, bit 6 conditioning, bit 7 estimated noise; then columns (angle
+    # - 1 in bits 0-1, lift - 1 in bits 2-3), header lines, step, noise.
+    def header(kind=0, angle=1, lift=1, lines=0, step=0, noise=0):
+        return bytes([kind, (angle - 1) | (lift - 1) << 2, lines, step, noise])
+
+    one = "".join("%.4f\n" % cycloidal(d) for d in range(360)).encode()
+    write(t, "one_column_turn", header() + one)
+    csv = "Cam angle [deg],Lift [mm]\r\n" + "".join(
+        "%d,%.4f\r\n" % (d, cycloidal(d)) for d in range(80, 281))
+    write(t, "angle_lift_csv_lobe", header(1 | 1 << 1, 1, 2, 1) + csv.encode())
+    crank = "Crank angle;Valve lift\n" + "".join(
+        ("%d;%.3f\n" % (d, cycloidal(d / 2))).replace(".", ",") for d in range(0, 720, 2))
+    write(t, "crank_semicolon_comma", header(1 | 2 << 1 | 8 | 16, 1, 2, 1) + crank.encode())
+    inches = "Angle\tLift (in)\n" + "".join(
+        "%.1f\t%.5f\n" % (d / 2, cycloidal(d / 2) / 25.4) for d in range(0, 720))
+    write(t, "inches_tab_half_degree", header(1 | 3 << 1 | 32, 1, 2, 1) + inches.encode())
+    noisy = "".join("%.3f\n" % (cycloidal(d) + 0.003 * math.sin(d * 2.3)) for d in range(360))
+    write(t, "noisy_given", header(64, step=0, noise=0) + noisy.encode())
+    write(t, "noisy_estimated", header(64 | 128) + noisy.encode())
+    write(t, "repeated_angle", header(1 | 1 << 1, 1, 2) + b"0,0\n1,1\n1,2\n2,0\n")
+    write(t, "closing_point", header(0, step=3) + b"0\n" * 180 + b"0\n")
+    write(t, "zeros_around_a_jump", header(0, step=0) + b"0\n0\n0\n5\n5\n0\n0\n0\n")
+    write(t, "empty", header())
+
+
 lift_chain()
 number_readers()
 number_texts()
 smoothing_spline()
+lift_import()

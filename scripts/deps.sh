@@ -40,9 +40,10 @@ configure() {
 
 # What building the program needs. The window's face, DejaVu Sans Condensed,
 # is in fonts-dejavu-extra: without it fontconfig substitutes the wider DejaVu
-# Sans and captions are clipped.
+# Sans and captions are clipped. Qt Charts draws the import dialog's preview.
 BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev
-  libgl-dev libpng-dev libdxflib-dev pkg-config fonts-dejavu-core fonts-dejavu-extra)
+  qt6-charts-dev libgl-dev libpng-dev libdxflib-dev pkg-config fonts-dejavu-core
+  fonts-dejavu-extra)
 # What starting the window on a desktop needs besides.
 RUN_PACKAGES=(qt6-qpa-plugins)
 # What making the Debian package needs besides: help2man writes the manual

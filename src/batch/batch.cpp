@@ -14,6 +14,8 @@
 #include "app/errors.h"
 #include "app/handlers.h"
 #include "app/numbers.h"
+#include "lift_import/resampling.h"
+#include "lift_import/table_format.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "output/cam_dxf.h"
@@ -44,7 +46,24 @@ numbers and files as the window's "Generate XY coordinates" and its saves.
   --degrees             "Add Degree numbers"
   --z                   "Add 0.0 Z coordinate "
   --divider comma|dot   decimal separator of the written numbers (default comma)
-  --decimal-point .|,   separator of the lift file (default: the system's)
+  --decimal-point .|,   separator of the lift file (default: the system's; an
+                        imported table's own is found in it)
+  --lift-format auto|single|angle-lift
+                        read LIFTFILE as rigs and catalogues write lift tables
+                        (one column or angle and lift, header lines, commas,
+                        semicolons or tabs), as "Import lift table..." does,
+                        and resample it to 0.1 degree of cam by a spline;
+                        auto finds layout, separators and header lines
+  --lift-step DEG       angle between the lines of a one-column table (default:
+                        the step at which its lines fill or fit one turn)
+  --crank-degrees       the angles (and --lift-step) are crank degrees: halved
+  --inches              the lifts are inches: times 25.4
+  --condition MICRONS|auto
+                        smooth the table before resampling, for readings that
+                        scatter by MICRONS (standard deviation, micrometres) or
+                        by as much as the table itself shows
+  --write-lift FILE     the 0.1 degree lift the calculation uses: one value per
+                        line in mm, 6 decimals, a point
   --raw FILE --corrected FILE --dxf FILE
                         exact output paths; nothing is written unless named
   --cam-dxf FILE        the contour for CAM ("Export contour for CAM..."): one
@@ -52,7 +71,8 @@ numbers and files as the window's "Generate XY coordinates" and its saves.
   --picture FILE.png [--rotate DEG] [--zoom N] [--x-move PX] [--y-move PX] [--encirclement]
                         the 750 x 750 drawing of a calculation at that rotation
   --report              print the result fields of the last calculation (and,
-                        with --analysis or --wheel-diameter, the contour check line)
+                        with --analysis or --wheel-diameter, the contour check
+                        line; for an imported table, what the import did)
   --analysis FILE.json  check the generated contour against its lift: follower
                         put back on the raw and corrected contour, bending,
                         undercut, pressure angle, motion; the report as JSON
@@ -64,7 +84,9 @@ numbers and files as the window's "Generate XY coordinates" and its saves.
 
 Command-line numbers use a decimal point. Exit status: 0 done, 1 an error of
 the calculation or the files, 2 a usage error; the contour check's warnings
-do not change it. A failed run writes no file.
+do not change it. A failed run writes no file. Any of --lift-step,
+--crank-degrees, --inches and --condition reads the lift file as with
+--lift-format auto; without them it is read as one lift per line, as always.
 )";
 
 struct Usage : std::runtime_error {
@@ -77,9 +99,10 @@ const char* const kValueOptions[] = {
     "--ff-roller", "--ff-cam-hinge", "--ff-roller-hinge", "--ff-valve-hinge", "--step",
     "--smoothing", "--divider", "--decimal-point", "--raw", "--corrected", "--dxf", "--cam-dxf",
     "--picture", "--rotate", "--zoom", "--x-move", "--y-move", "--analysis", "--wheel-diameter",
-    "--wheel-list"};
-const char* const kFlags[] = {"--clockwise", "--xy", "--keep-base-circle", "--degrees", "--z",
-                              "--encirclement", "--report", "--help", "--version"};
+    "--wheel-list", "--lift-format", "--lift-step", "--condition", "--write-lift"};
+const char* const kFlags[] = {"--clockwise",    "--xy",     "--keep-base-circle", "--degrees",
+                              "--z",            "--encirclement", "--report", "--help",
+                              "--version",      "--crank-degrees", "--inches"};
 
 bool is_one_of(const std::string& name, const auto& names) {
   for (const char* n : names)
@@ -209,6 +232,85 @@ void report(std::ostream& out) {
       << "Lines calculated: " << form1.calclines << "\n";
 }
 
+// How the lift file is read when it is imported as a table.
+struct LiftImport {
+  bool wanted = false;
+  int layout = 0;  // 0 auto, 1 one column, 2 angle and lift
+  double step = 0;  // 0: found from the lines
+  bool crank = false, inches = false;
+  lift_import::Conditioning conditioning;
+};
+
+LiftImport lift_import_options(const Options& o) {
+  LiftImport l;
+  l.wanted = o.has("--lift-format") || o.has("--lift-step") || o.has("--condition") ||
+             o.flag("--crank-degrees") || o.flag("--inches");
+  if (o.has("--lift-format")) l.layout = choice(o, "--lift-format", {"auto", "single", "angle-lift"});
+  if (o.has("--lift-step")) {
+    l.step = number(o, "--lift-step");
+    if (!(l.step > 0)) throw Usage("--lift-step needs an angle above 0");
+    if (l.layout == 2) throw Usage("--lift-step is for a one-column table, not with angle-lift");
+  }
+  l.crank = o.flag("--crank-degrees");
+  l.inches = o.flag("--inches");
+  if (o.has("--condition")) {
+    l.conditioning.enabled = true;
+    const std::string& level = o.values.at("--condition");
+    if (level != "auto") {
+      const std::optional<double> microns = parse_float(level, '.');
+      if (!microns || !(*microns > 0))
+        throw Usage("--condition takes a noise level in micrometres above 0 or auto, not '" +
+                    level + "'");
+      l.conditioning.estimate = false;
+      l.conditioning.noise = *microns / 1000;
+    }
+  }
+  return l;
+}
+
+// Reads the lift file as a table into the lift memo, as "Import lift
+// table..." does; returns a line for the report. The units are never
+// guessed here, where nobody sees the guess: cam degrees and millimetres
+// unless the options say otherwise.
+std::string import_lift_file(const std::string& path, const LiftImport& l) {
+  const std::string text = read_lift_file(path);
+  const lift_import::Detection d = lift_import::detect_format(text, system_decimal_separator);
+  lift_import::Format f = d.format;
+  if (l.layout == 1) f.layout = lift_import::Layout::one_column;
+  if (l.layout == 2 && f.layout != lift_import::Layout::angle_lift) {
+    f.layout = lift_import::Layout::angle_lift;
+    f.angle_column = 1;
+    f.lift_column = 2;
+  }
+  f.crank_degrees = l.crank;
+  f.inches = l.inches;
+  if (f.layout == lift_import::Layout::one_column) {
+    f.step = l.step > 0 ? l.step : lift_import::one_column_step(d.data_lines, l.crank ? 720 : 360);
+  } else if (l.step > 0) {
+    throw Error("'" + path + "' holds angles and lifts; --lift-step is for a one-column table");
+  }
+  const lift_import::LiftPoints points = lift_import::read_points(text, f, path);
+  const lift_import::Resampled r = lift_import::resample(points, l.conditioning);
+  const std::vector<double> values = lift_import::memo_values(r);
+  form1.inputdata.assign(lift_import::memo_lines(values, system_decimal_separator));
+  std::string line = "Lift import: " + std::to_string(points.lift.size()) + " points, " +
+                     (points.full_turn ? "a full turn" : "a lobe") + ", " +
+                     std::to_string(values.size()) + " values at 0.1 degree";
+  if (l.conditioning.enabled)
+    line += "; noise " + format_fixed(r.noise * 1000, 2, '.') + " um" +
+            (r.noise_estimated ? " (estimated)" : "") + ", points moved by at most " +
+            format_fixed(r.max_change * 1000, 2, '.') + " um, RMS " +
+            format_fixed(r.rms_change * 1000, 2, '.') + " um";
+  return line;
+}
+
+// The lift memo as the calculation reads it.
+std::vector<double> memo_lift() {
+  std::vector<double> values;
+  for (const std::string& line : form1.inputdata.lines()) values.push_back(str_to_float(line));
+  return values;
+}
+
 }  // namespace
 
 char system_separator_from_environment() {
@@ -222,6 +324,7 @@ char system_separator_from_environment() {
 
 int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options o;
+  LiftImport lift;
   try {
     o = parse(args);
     if (o.flag("--help")) {
@@ -247,13 +350,19 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
       throw Usage("--wheel-diameter and --wheel-list go together");
     if (o.has("--wheel-diameter") && !(number(o, "--wheel-diameter") > 0))
       throw Usage("--wheel-diameter needs a size above 0");
+    lift = lift_import_options(o);
   } catch (const Usage& e) {
     err << "veltrano-batch: " << e.what() << " (see --help)\n";
     return 2;
   }
 
   try {
-    load_lift_file(o.lift_file);
+    std::string import_line;
+    if (lift.wanted) {
+      import_line = import_lift_file(o.lift_file, lift);
+    } else {
+      load_lift_file(o.lift_file);
+    }
     const bool coordinates =
         o.has("--raw") || o.has("--corrected") || o.has("--dxf") || o.has("--cam-dxf");
     const bool picture = o.has("--picture");
@@ -282,10 +391,13 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
       calculate_lobeClick();
       files.add(o.values.at("--picture"), surface_png_bytes());
     }
+    if (o.has("--write-lift"))
+      files.add(o.values.at("--write-lift"), lift_import::lift_file_bytes(memo_lift()));
     files.write();
     if (o.flag("--report")) {
       report(out);
       if (check) out << check_line << "\n";
+      if (lift.wanted) out << import_line << "\n";
     }
   } catch (const std::exception& e) {
     err << error_display_text(e.what()) << "\n";

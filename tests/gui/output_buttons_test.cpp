@@ -227,7 +227,7 @@ class OutputButtonsTest : public QObject {
     QStringList items;
     for (QAction* a : menus[0]->menu()->actions())
       if (!a->isSeparator()) items << a->text();
-    QCOMPARE(items, QStringList({"Load data...", "Save raw coordinates...",
+    QCOMPARE(items, QStringList({"Load data...", "Import lift table...", "Save raw coordinates...",
                                  "Save cor. coordinates...", "Export contour for CAM...", "Quit"}));
     QCOMPARE(menus[1]->menu()->actions().size(), 1);
     QCOMPARE(menus[1]->menu()->actions()[0]->text(), QStringLiteral("About Veltrano"));

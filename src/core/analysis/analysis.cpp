@@ -200,7 +200,9 @@ AnalysisReport analyse(const AnalysisInput& in) {
   out.motion = motion_of(fitted);
   if (out.motion.acceleration_sign_changes > kNoisySignChanges)
     w.push_back("The lift table is noisy: its acceleration changes sign " +
-                std::to_string(out.motion.acceleration_sign_changes) + " times");
+                std::to_string(out.motion.acceleration_sign_changes) +
+                " times. Import it with conditioning to smooth it (\"File\", \"Import lift "
+                "table...\"; --condition with the batch tool)");
 
   switch (g.kind) {
     case FollowerType::flat_tappet: {

@@ -23,7 +23,9 @@
 
 #include "app/calculate.h"
 #include "app/handlers.h"
+#include "app/numbers.h"
 #include "control_sync.h"
+#include "lift_import_dialog.h"
 #include "dialogs/Flatfollower.h"
 #include "dialogs/Followerdata.h"
 #include "dialogs/Followerdata_b.h"
@@ -108,6 +110,8 @@ void TForm1::build_menu_bar() {
   // The file items do what the buttons of the same name do.
   load_data_action =
       file->addAction(QStringLiteral("Load data..."), this, &TForm1::loaddatabuttonClick);
+  import_lift_action = file->addAction(QStringLiteral("Import lift table..."), this,
+                                       &TForm1::import_lift_tableClick);
   save_raw_action =
       file->addAction(QStringLiteral("Save raw coordinates..."), this, &TForm1::saverawClick);
   save_cor_action =
@@ -482,6 +486,35 @@ void TForm1::save_corrected_coordinates(const QString& chosen) {
 void TForm1::load_lift_data(const QString& path) {
   const std::string name = QFile::encodeName(path).toStdString();
   ControlSync::instance().run([&name] { veltrano::load_lift_file(name); });
+}
+
+void TForm1::import_lift_tableClick() {
+  // A dialog of its own, so that "Load data" keeps its filter and folder.
+  if (!import_open_) {
+    import_open_ = new QFileDialog(this);
+    import_open_->setObjectName(QStringLiteral("import_open"));
+    import_open_->setFileMode(QFileDialog::ExistingFile);
+    import_open_->setAcceptMode(QFileDialog::AcceptOpen);
+    import_open_->setNameFilters({QStringLiteral("Lift tables (*.txt *.csv *.tsv *.dat *.prn)"),
+                                  QStringLiteral("All files (*)")});
+  }
+  const int answer = import_open_->exec();
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  if (answer != QDialog::Accepted || import_open_->selectedFiles().isEmpty()) return;
+  import_lift_table(import_open_->selectedFiles().first());
+}
+
+void TForm1::import_lift_table(const QString& path) {
+  // The same bounds as "Load data": the size and the NUL bytes are checked
+  // before the file is read whole.
+  const std::string name = QFile::encodeName(path).toStdString();
+  std::string bytes;
+  if (!ControlSync::instance().run([&] { bytes = veltrano::read_lift_file(name); })) return;
+  LiftImportDialog dialog(std::move(bytes), path, this);
+  if (dialog.exec() != QDialog::Accepted || dialog.values().empty()) return;
+  const std::vector<std::string> lines = veltrano::lift_import::memo_lines(
+      dialog.values(), veltrano::system_decimal_separator);
+  ControlSync::instance().run([&lines] { form1.inputdata.assign(lines); });
 }
 
 namespace {

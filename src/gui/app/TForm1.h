@@ -44,6 +44,10 @@ class TForm1 : public QWidget {
 
   // Replaces the lift memo by the lines of a file; errors go to the error box.
   void load_lift_data(const QString& path);
+  // "Import lift table..." for a chosen file: reads it (refusals go to the
+  // error box), shows the import dialog, and on OK puts the 0.1 degree
+  // lift into the lift memo.
+  void import_lift_table(const QString& path);
   // The file-open dialog of "Load data", made on first use.
   QFileDialog* open1();
   QFileDialog* save1();
@@ -60,6 +64,7 @@ class TForm1 : public QWidget {
   // Menu bar: "File" and "Help".
   QMenuBar* menu_bar;
   QAction* load_data_action;
+  QAction* import_lift_action;
   QAction* save_raw_action;
   QAction* save_cor_action;
   QAction* export_cam_action;
@@ -129,6 +134,7 @@ class TForm1 : public QWidget {
   void type_selectClick();
   void dividersignClick();
   void loaddatabuttonClick();
+  void import_lift_tableClick();
   void cleardataClick();
   void convert_inch_buttonClick();
   void flat_follower_setupClick();
@@ -167,6 +173,7 @@ class TForm1 : public QWidget {
   TForm4* form4_ = nullptr;
   TForm5* form5_ = nullptr;
   QFileDialog* open1_ = nullptr;
+  QFileDialog* import_open_ = nullptr;
   QFileDialog* save1_ = nullptr;
   QWidget* client_ = nullptr;
   bool created_ = false;

@@ -380,8 +380,11 @@ TEST(CamAnalysis, NoisyTableIsCalledNoisy) {
   const analysis::AnalysisReport report = analysis::analyse(in);
   EXPECT_NEAR(report.motion.resolution, 0.01, 1e-12);
   EXPECT_GT(report.motion.acceleration_sign_changes, 12);
-  const std::string expected = "The lift table is noisy: its acceleration changes sign " +
-                               std::to_string(report.motion.acceleration_sign_changes) + " times";
+  const std::string expected =
+      "The lift table is noisy: its acceleration changes sign " +
+      std::to_string(report.motion.acceleration_sign_changes) +
+      " times. Import it with conditioning to smooth it (\"File\", \"Import lift table...\"; "
+      "--condition with the batch tool)";
   EXPECT_NE(std::find(report.warnings.begin(), report.warnings.end(), expected),
             report.warnings.end());
 }
