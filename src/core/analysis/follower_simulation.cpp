@@ -168,23 +168,67 @@ double refine_on_curve(const M& m, int k, double f0, double fl, double fr, doubl
   return value_there(second);
 }
 
-// Flat face square to the axis: the highest point under it.
+// Flat face square to the axis, reaching `half` either side of it: the
+// highest point under it. Where the contour would touch beyond the face, the
+// face rides on its edge, which the refinement finds on the curve.
 class FlatModel : public Model {
  public:
-  using Model::Model;
+  FlatModel(const std::vector<Point>& points, double half) : Model(points), half_(half) {}
   // A contour from a rounded table has small tops a few points beside the
   // real one: look that far.
   static constexpr int window = 5;
   static constexpr bool rank_is_value = true;
   double rank(int k) const { return value(k); }
   double rank_at(Point q) const { return value_at(q); }
-  double value_at(Point q) const { return -q.y; }
-  double value(int k) const { return -at(k).y; }
-  bool inside(int k, double f) const { return -at(k).y > f + 1e-9; }
+  double value_at(Point q) const { return std::abs(q.x) <= half_ ? -q.y : kNone; }
+  double value(int k) const { return value_at(at(k)); }
+  bool inside(int k, double f) const {
+    const Point q = at(k);
+    return std::abs(q.x) <= half_ && -q.y > f + 1e-9;
+  }
   double refine(const Best& b, double& u) const {
-    return refine_on_curve(*this, b.k, b.f, b.left, b.right, u);
+    const bool left_under = std::abs(at(b.k - 1).x) <= half_;
+    const bool right_under = std::abs(at(b.k + 1).x) <= half_;
+    if (left_under && right_under) return refine_on_curve(*this, b.k, b.f, b.left, b.right, u);
+    // The face ends between b.k and a neighbour: the top lies on the curve
+    // between where it crosses the edges, at an end or inside; a golden
+    // section finds it there.
+    const double lo = left_under ? -1 : edge_crossing(b.k, -1);
+    const double hi = right_under ? 1 : edge_crossing(b.k, 1);
+    auto height = [&](double t) { return -between(b.k, t).y; };
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    double a = lo, z = hi;
+    for (int step = 0; step < 60; ++step) {
+      const double c = z - g * (z - a), d = a + g * (z - a);
+      if (height(c) < height(d))
+        a = c;
+      else
+        z = d;
+    }
+    const double t = 0.5 * (a + z);
+    u = 0;
+    double top = b.f;
+    for (double candidate : {lo, hi, t})
+      if (height(candidate) > top) {
+        top = height(candidate);
+        u = candidate;
+      }
+    return top;
   }
   void stand(double f) { sector_above(f); }
+
+ private:
+  // Where the curve from point k towards its neighbour on `side` (beyond the
+  // face) crosses the face's edge, as a fraction of the way there.
+  double edge_crossing(int k, int side) const {
+    double under = 0, beyond = side;
+    for (int step = 0; step < 52; ++step) {
+      const double mid = 0.5 * (under + beyond);
+      (std::abs(between(k, mid).x) <= half_ ? under : beyond) = mid;
+    }
+    return under;
+  }
+  double half_;
 };
 
 // Roller of radius r on the vertical axis x = e.
@@ -561,7 +605,7 @@ Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>
   const double r = g.roller_diameter * 0.5;
   switch (g.kind) {
     case FollowerType::flat_tappet: {
-      FlatModel m(points);
+      FlatModel m(points, g.face_diameter * 0.5);
       out.lift = follow(m, points, turns, &out.contact, &out.face_offset);
       for (double& v : out.lift) v = (v - base) * g.rocker_ratio;
       break;

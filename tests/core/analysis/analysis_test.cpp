@@ -215,6 +215,38 @@ TEST(CamAnalysis, EccentricDiscLiftIsTheCosine) {
   EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
 }
 
+TEST(CamAnalysis, NarrowFaceRidesOnItsEdge) {
+  // A face of 2h < 2e: where the disc's centre stands more than h beside the
+  // axis, the face rests on its edge x = +-h, at the height where that line
+  // leaves the disc: -c.y + sqrt(R^2 - (h - |c.x|)^2).
+  const Disc disc;
+  analysis::FollowerGeometry g = geometry(FollowerType::flat_tappet, disc);
+  g.face_diameter = 2;
+  const double h = g.face_diameter / 2;
+  std::vector<double> lift(analysis::kLiftSamples);
+  for (int i = 0; i < analysis::kLiftSamples; ++i) {
+    const Point c = turned_back(disc.centre(), turn_of(FollowerType::flat_tappet, i));
+    const double beside = std::max(0.0, std::abs(c.x) - h);
+    lift[static_cast<std::size_t>(i)] =
+        -c.y + std::sqrt(disc.radius * disc.radius - beside * beside) - disc.base_radius();
+  }
+  for (int points : {3600, 360}) {
+    SCOPED_TRACE(points);
+    const analysis::Simulation sim = analysis::simulate_follower(g, disc.rim(points));
+    EXPECT_LT(max_error(sim.lift, lift), points == 3600 ? 1e-7 : 1e-6);
+    for (double x : sim.face_offset) ASSERT_LE(std::abs(x), h + 1e-9);
+  }
+  // The face the contour asks for is still the full 2e.
+  AnalysisInput in;
+  in.follower = g;
+  in.contour = disc.rim(3600);
+  in.lift = lift;
+  const analysis::AnalysisReport report = analysis::analyse(in);
+  ASSERT_TRUE(report.flat_tappet);
+  EXPECT_NEAR(report.flat_tappet->face_diameter_on_contour, 2 * disc.ecc, 1e-6);
+  EXPECT_LT(report.lift_error.max, 1e-7);
+}
+
 TEST(CamAnalysis, GrindingWheelOnTheDisc) {
   // A wheel of radius W on the ray at polar angle 90 + A touches the disc
   // when its centre is R + W from the disc's centre c: distance
