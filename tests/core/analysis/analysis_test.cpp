@@ -273,6 +273,39 @@ TEST(CamAnalysis, GrindingWheelOnTheDisc) {
   EXPECT_TRUE(report.wheel->tighter_concave.empty());
 }
 
+TEST(CamAnalysis, WheelBridgingAConcaveFlankCutsIntoNoPoint) {
+  // The knife-edge contour of a 10 mm cosine lobe over +-60 degrees is
+  // concave at the foot of its flanks (r^2 + 2 r'^2 - r r'' < 0 there), so
+  // an 80 mm wheel bridges them and its contact jumps from one lip to the
+  // other. For each of its positions the least distance at which no listed
+  // point lies inside it is found here point by point; the wheel must stand
+  // there, give or take what the curve bulges between points.
+  const std::vector<double> lift = cosine_lobe(10, 60);
+  std::vector<Point> contour;
+  for (int i = 0; i < analysis::kLiftSamples; ++i) {
+    const double a = (90 + 0.1 * i) * kDeg, r = 14 + lift[static_cast<std::size_t>(i)];
+    contour.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  const double w = 40;
+  std::vector<double> angles;
+  for (int k = 0; k < 720; ++k) angles.push_back(0.5 * k);
+  const std::vector<double> distance = analysis::radial_roller_distances(contour, w, angles);
+  double worst_cut = 0, worst_gap = 0;
+  for (std::size_t k = 0; k < angles.size(); ++k) {
+    const double a = (90 + angles[k]) * kDeg, ux = std::cos(a), uy = std::sin(a);
+    double least = 0;
+    for (const Point& p : contour) {
+      const double along = p.x * ux + p.y * uy, across = p.x * uy - p.y * ux;
+      if (std::abs(across) <= w)
+        least = std::max(least, along + std::sqrt(w * w - across * across));
+    }
+    worst_cut = std::max(worst_cut, least - distance[k]);
+    worst_gap = std::max(worst_gap, distance[k] - least);
+  }
+  EXPECT_LT(worst_cut, 1e-9);
+  EXPECT_LT(worst_gap, 1e-4);
+}
+
 TEST(CamAnalysis, FlatTappetUndercutAndItsBaseCircle) {
   // Cosine lobe h = 10 over +-40 degrees: k = pi / beta = 4.5 per radian.
   // R + s + s'' = R + h/2 + (h/2)(1 - k^2) cos u is least at the nose, so the
