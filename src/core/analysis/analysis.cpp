@@ -207,10 +207,21 @@ AnalysisReport analyse(const AnalysisInput& in) {
   switch (g.kind) {
     case FollowerType::flat_tappet: {
       out.flat_tappet = flat_tappet_check(g, fitted);
-      for (double x : raw.face_offset)
-        if (std::isfinite(x))
-          out.flat_tappet->face_diameter_on_contour =
-              std::max(out.flat_tappet->face_diameter_on_contour, 2 * std::abs(x));
+      auto widest = [](const Simulation& s) {
+        double d = 0;
+        for (double x : s.face_offset)
+          if (std::isfinite(x)) d = std::max(d, 2 * std::abs(x));
+        return d;
+      };
+      double on_contour = widest(raw);
+      // Riding on its edge, the face says only that it is too narrow; how
+      // wide it must be, a face without edges tells.
+      if (on_contour >= g.face_diameter) {
+        auto unbounded = g;
+        unbounded.face_diameter = std::numeric_limits<double>::infinity();
+        on_contour = widest(simulate_follower(unbounded, in.contour));
+      }
+      out.flat_tappet->face_diameter_on_contour = on_contour;
       const FlatTappetReport& f = *out.flat_tappet;
       if (f.face_diameter_needed > f.face_diameter)
         w.push_back("Flat tappet: the face needs a diameter of at least " +

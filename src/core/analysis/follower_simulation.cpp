@@ -2,6 +2,7 @@
 #include "analysis/follower_simulation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -28,7 +29,6 @@ class Model {
     for (std::size_t k = 0; k < points.size(); ++k) {
       const Point& q = points[k];
       const Point& next = points[(k + 1) % points.size()];
-      reach_ = std::max(reach_, std::sqrt(q.x * q.x + q.y * q.y));
       length += std::sqrt((next.x - q.x) * (next.x - q.x) + (next.y - q.y) * (next.y - q.y));
     }
     dense = !points.empty() && length / static_cast<double>(points.size()) < kDenseSpacing;
@@ -46,9 +46,24 @@ class Model {
     s_ = std::sin(turn_rad);
   }
   double turn() const { return turn_; }
-  // After stand(): the polar angles, in the follower's frame, within which
-  // every element that could cut into the follower lies (half >= pi: any).
-  double sector_centre = 0, sector_half = kPi;
+  // A direction of the follower's frame in the cam.
+  Point in_cam(Point v) const { return {v.x * c_ - v.y * s_, v.x * s_ + v.y * c_}; }
+  // After stand(): the direction, in the follower's frame, round which the
+  // elements that could cut into the follower lie.
+  Point towards{0, -1};
+  // After stand(): false only where no point between min_r and max_r from
+  // the cam centre, whose direction makes an angle of cosine at most c with
+  // `towards`, can cut into the follower; so whole runs of points are
+  // passed over at once.
+  bool may_cut(double min_r, double max_r, double c) const {
+    if (c < cone_) return false;
+    if (round_) {
+      // The nearest such a point can come to the circle's centre.
+      const double rho = std::clamp(round_d_ * c, min_r, max_r);
+      return rho * rho + round_d_ * round_d_ - 2 * rho * round_d_ * c < round_r_ * round_r_ + 1e-9;
+    }
+    return above_ <= 0 || max_r * c > above_ - 1e-9;
+  }
   // The curve through the points near k at fractional index k + t (|t| <= 1):
   // the cubic through the four points around, one coordinate at a time.
   Point between(int k, double t) const {
@@ -79,21 +94,29 @@ class Model {
   // Around the axis, for a follower standing at height f on it: only points
   // farther out than f can lie above it.
   void sector_above(double f) {
-    sector_centre = -kPi / 2;
-    sector_half = f <= 0 ? kPi : f >= reach_ ? 0 : std::acos(f / reach_);
+    towards = {0, -1};
+    round_ = false;
+    above_ = f;
+    cone_ = -2;
   }
   // Round a circle of radius r about (x, y).
   void sector_round(double x, double y, double r) {
     const double d = std::sqrt(x * x + y * y);
-    sector_centre = std::atan2(y, x);
-    sector_half = d > r ? std::asin(r / d) : kPi;
+    towards = d > 0 ? Point{x / d, y / d} : Point{0, -1};
+    round_ = true;
+    round_d_ = d;
+    round_r_ = r;
+    cone_ = -2;
   }
+  // Only within this angle of `towards`, whatever the distance.
+  void sector_cone(double half) { cone_ = half < kPi ? std::cos(half) - 1e-9 : -2; }
 
  private:
   const Point* p_;
   int n_;
   double turn_ = 0, c_ = 1, s_ = 0;
-  double reach_ = 0;  // the largest distance of a point from the cam centre
+  bool round_ = false;
+  double above_ = 0, round_d_ = 0, round_r_ = 0, cone_ = -2;
 };
 
 // Parabola through the values at k - 1, k, k + 1: its top, and where it lies
@@ -168,23 +191,67 @@ double refine_on_curve(const M& m, int k, double f0, double fl, double fr, doubl
   return value_there(second);
 }
 
-// Flat face square to the axis: the highest point under it.
+// Flat face square to the axis, reaching `half` either side of it: the
+// highest point under it. Where the contour would touch beyond the face, the
+// face rides on its edge, which the refinement finds on the curve.
 class FlatModel : public Model {
  public:
-  using Model::Model;
+  FlatModel(const std::vector<Point>& points, double half) : Model(points), half_(half) {}
   // A contour from a rounded table has small tops a few points beside the
   // real one: look that far.
   static constexpr int window = 5;
   static constexpr bool rank_is_value = true;
   double rank(int k) const { return value(k); }
   double rank_at(Point q) const { return value_at(q); }
-  double value_at(Point q) const { return -q.y; }
-  double value(int k) const { return -at(k).y; }
-  bool inside(int k, double f) const { return -at(k).y > f + 1e-9; }
+  double value_at(Point q) const { return std::abs(q.x) <= half_ ? -q.y : kNone; }
+  double value(int k) const { return value_at(at(k)); }
+  bool inside(int k, double f) const {
+    const Point q = at(k);
+    return std::abs(q.x) <= half_ && -q.y > f + 1e-9;
+  }
   double refine(const Best& b, double& u) const {
-    return refine_on_curve(*this, b.k, b.f, b.left, b.right, u);
+    const bool left_under = std::abs(at(b.k - 1).x) <= half_;
+    const bool right_under = std::abs(at(b.k + 1).x) <= half_;
+    if (left_under && right_under) return refine_on_curve(*this, b.k, b.f, b.left, b.right, u);
+    // The face ends between b.k and a neighbour: the top lies on the curve
+    // between where it crosses the edges, at an end or inside; a golden
+    // section finds it there.
+    const double lo = left_under ? -1 : edge_crossing(b.k, -1);
+    const double hi = right_under ? 1 : edge_crossing(b.k, 1);
+    auto height = [&](double t) { return -between(b.k, t).y; };
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    double a = lo, z = hi;
+    for (int step = 0; step < 60; ++step) {
+      const double c = z - g * (z - a), d = a + g * (z - a);
+      if (height(c) < height(d))
+        a = c;
+      else
+        z = d;
+    }
+    const double t = 0.5 * (a + z);
+    u = 0;
+    double top = b.f;
+    for (double candidate : {lo, hi, t})
+      if (height(candidate) > top) {
+        top = height(candidate);
+        u = candidate;
+      }
+    return top;
   }
   void stand(double f) { sector_above(f); }
+
+ private:
+  // Where the curve from point k towards its neighbour on `side` (beyond the
+  // face) crosses the face's edge, as a fraction of the way there.
+  double edge_crossing(int k, int side) const {
+    double under = 0, beyond = side;
+    for (int step = 0; step < 52; ++step) {
+      const double mid = 0.5 * (under + beyond);
+      (std::abs(between(k, mid).x) <= half_ ? under : beyond) = mid;
+    }
+    return under;
+  }
+  double half_;
 };
 
 // Roller of radius r on the vertical axis x = e.
@@ -306,9 +373,12 @@ class KnifeModel : public Model {
   }
   double value(int k) const { return crossing(at(k), at(k + 1)); }
   bool inside(int k, double f) const { return value(k) > f + 1e-9; }
-  void stand(double f) {
-    sector_above(f);
-    sector_half += span_;
+  // A segment that crosses the axis has its ends on either side of it, so
+  // both lie within the widest turn between neighbours of the axis. Its
+  // points need not be higher than the crossing, so no bound on them.
+  void stand(double) {
+    sector_above(0);
+    sector_cone(span_ + 1e-6);
   }
   // The crossing of the curve through the points k - 1 .. k + 2, radius as a
   // cubic in the angle from the axis, where those angles run one way and the
@@ -407,8 +477,9 @@ Best scan_near(const M& m, int around) {
   return out;
 }
 
-// The points in the order of their polar angle in the cam, for looking at
-// only those in a sector.
+// The points in the order of their polar angle in the cam, in runs whose
+// nearest and farthest point from the cam centre are known: a check passes
+// over a run that cannot reach the follower without looking at its points.
 class AngleIndex {
  public:
   explicit AngleIndex(const std::vector<Point>& points) {
@@ -438,97 +509,117 @@ class AngleIndex {
         break;
       }
     }
+    for (const auto& e : entries_) unit_.push_back({std::cos(e.first), std::sin(e.first)});
+    for (std::size_t level = 0; level < kLevels.size(); ++level)
+      for (std::size_t b = 0; b < entries_.size(); b += kLevels[level]) {
+        Block block{kInf, 0};
+        for (std::size_t j = b; j < std::min(entries_.size(), b + kLevels[level]); ++j) {
+          const Point& q = points[static_cast<std::size_t>(entries_[j].second)];
+          const double r = std::sqrt(q.x * q.x + q.y * q.y);
+          block.min_r = std::min(block.min_r, r);
+          block.max_r = std::max(block.max_r, r);
+        }
+        blocks_[level].push_back(block);
+      }
   }
-  // Calls visit(k) for the points within half of centre (cam angles) until
-  // it returns true; the k it stopped at, or -1.
-  template <class Visit>
-  int find(double centre, double half, const Visit& visit) const {
+  // Calls visit(k) for the points until it returns true; the k it stopped
+  // at, or -1. A run of points that may_hold(min_r, max_r, c) rules out
+  // (radii between min_r and max_r, directions at an angle of cosine at most
+  // c to `towards`, a unit vector in the cam) is passed over: runs of 256,
+  // within them of 32, and of 8.
+  template <class MayHold, class Visit>
+  int find(Point towards, const MayHold& may_hold, const Visit& visit) const {
     const std::size_t n = entries_.size();
-    if (!(half < kPi)) {
-      for (const auto& e : entries_)
-        if (visit(e.second)) return e.second;
+    double c = std::atan2(towards.y, towards.x);
+    if (c < 0) c += 2 * kPi;
+    auto holds = [&](std::size_t level, std::size_t first) {
+      const std::size_t last = std::min(n, first + kLevels[level]) - 1;
+      const Block& b = blocks_[level][first / kLevels[level]];
+      const bool round_it = entries_[first].first <= c && c <= entries_[last].first;
+      const double cosine = round_it
+                                ? 1
+                                : std::max(unit_[first].x * towards.x + unit_[first].y * towards.y,
+                                           unit_[last].x * towards.x + unit_[last].y * towards.y);
+      return may_hold(b.min_r, b.max_r, std::min(1.0, cosine + 1e-9));
+    };
+    // Each level's runs within one run of the level above.
+    auto search = [&](auto&& self, std::size_t level, std::size_t from, std::size_t to) -> int {
+      for (std::size_t first = from; first < to; first += kLevels[level]) {
+        if (!holds(level, first)) continue;
+        const std::size_t end = std::min(to, first + kLevels[level]);
+        if (level + 1 < kLevels.size()) {
+          if (const int k = self(self, level + 1, first, end); k >= 0) return k;
+        } else {
+          for (std::size_t j = first; j < end; ++j)
+            if (visit(entries_[j].second)) return entries_[j].second;
+        }
+      }
       return -1;
-    }
-    double from = std::fmod(centre - half, 2 * kPi);
-    if (from < 0) from += 2 * kPi;
-    const double width = 2 * half;
-    std::size_t j = static_cast<std::size_t>(
-        std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(from, -1)) -
-        entries_.begin());
-    for (std::size_t seen = 0; seen < n; ++seen, ++j) {
-      if (j == n) j = 0;
-      double d = entries_[j].first - from;
-      if (d < 0) d += 2 * kPi;
-      if (d > width) break;
-      if (visit(entries_[j].second)) return entries_[j].second;
-    }
-    return -1;
+    };
+    return search(search, 0, 0, n);
   }
 
  private:
+  static constexpr std::array<std::size_t, 3> kLevels{256, 32, 8};
+  static constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Block {
+    double min_r, max_r;
+  };
   std::vector<std::pair<double, int>> entries_;
+  std::vector<Point> unit_;  // the direction of each entry
+  std::array<std::vector<Block>, kLevels.size()> blocks_;
 };
 
 // An element that cuts into the follower standing at f, -1 when none does.
 template <class M>
 int first_inside(M& m, double f, const AngleIndex& index) {
   m.stand(f);
-  constexpr double kMargin = 1e-6;  // rad, for rounding at the sector's edge
-  return index.find(m.sector_centre + m.turn(), m.sector_half + kMargin,
-                    [&](int k) { return m.inside(k, f); });
+  return index.find(
+      m.in_cam(m.towards),
+      [&](double min_r, double max_r, double cosine) { return m.may_cut(min_r, max_r, cosine); },
+      [&](int k) { return m.inside(k, f); });
 }
 
 // The follower position at each turn. The contact is followed from one turn
-// to the next by a window search; every kCheckEvery turns (and at the last)
-// the contour is checked for an element that cuts into the follower (only
-// where one could: in the sector the follower covers seen from the cam
-// centre), which a jump of the contact past the window would leave. When a check
-// fails, the turns since the last good check are done again, each checked.
+// to the next by a window search, and at every turn the contour is checked
+// for an element that cuts into the follower, which a jump of the contact
+// past the window leaves: a wheel bridging a hollow, or a bump that lifts a
+// flat face for a few turns only, comes and goes between any two turns one
+// might pick. The check passes over whole runs of points that cannot reach
+// the follower, so it costs little more than the window.
 template <class M>
 std::vector<double> follow(M& m, const std::vector<Point>& points,
                            const std::vector<double>& turns_rad, std::vector<double>* contact,
                            std::vector<double>* offset = nullptr) {
-  constexpr int kCheckEvery = 30;
   const int count = static_cast<int>(turns_rad.size());
   std::vector<double> position(static_cast<std::size_t>(count), kNaN);
   if (contact) contact->assign(static_cast<std::size_t>(count), -1);
   if (offset) offset->assign(static_cast<std::size_t>(count), kNaN);
   if (m.size() < 3) return position;
   const AngleIndex index(points);
-  int previous = -1, last_good = -1, good_contact = -1, careful_until = -1;
-  for (int i = 0; i < count;) {
+  int previous = -1;
+  for (int i = 0; i < count; ++i) {
     m.turn(turns_rad[static_cast<std::size_t>(i)]);
     Best best = previous < 0 ? scan_all(m) : scan_near(m, previous);
     double u = 0;
     double f = best.k >= 0 ? m.refine(best, u) : kNaN;
-    if (best.k >= 0 && (i % kCheckEvery == 0 || i <= careful_until || i == count - 1)) {
+    if (best.k >= 0) {
       // Between points the curve may lie below the polygon (concave), so the
       // polygon's own best counts too.
       int cut = first_inside(m, M::rank_is_value ? std::max(f, best.f) : f, index);
-      if (cut >= 0) {
-        if (i > careful_until && last_good >= 0) {
-          careful_until = i;
-          i = last_good + 1;
-          previous = good_contact;
-          continue;
-        }
-        // Climb from where the follower is cut: a few window searches from
-        // there usually reach the top (a rough contour has small local tops
-        // beside the real one); the whole contour decides otherwise.
-        for (int tries = 0; cut >= 0; ++tries) {
-          best = tries < 3 ? scan_near(m, cut) : scan_all(m);
-          f = m.refine(best, u);
-          cut = tries < 3 ? first_inside(m, M::rank_is_value ? std::max(f, best.f) : f, index) : -1;
-        }
+      // Climb from where the follower is cut: a few window searches from
+      // there usually reach the top (a rough contour has small local tops
+      // beside the real one); the whole contour decides otherwise.
+      for (int tries = 0; cut >= 0; ++tries) {
+        best = tries < 3 ? scan_near(m, cut) : scan_all(m);
+        f = m.refine(best, u);
+        cut = tries < 3 ? first_inside(m, M::rank_is_value ? std::max(f, best.f) : f, index) : -1;
       }
-      last_good = i;
-      good_contact = best.k;
     }
     position[static_cast<std::size_t>(i)] = f;
     if (contact && best.k >= 0) (*contact)[static_cast<std::size_t>(i)] = best.k + u;
     if (offset && best.k >= 0) (*offset)[static_cast<std::size_t>(i)] = m.between(best.k, u).x;
     previous = best.k;
-    ++i;
   }
   return position;
 }
@@ -561,7 +652,7 @@ Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>
   const double r = g.roller_diameter * 0.5;
   switch (g.kind) {
     case FollowerType::flat_tappet: {
-      FlatModel m(points);
+      FlatModel m(points, g.face_diameter * 0.5);
       out.lift = follow(m, points, turns, &out.contact, &out.face_offset);
       for (double& v : out.lift) v = (v - base) * g.rocker_ratio;
       break;

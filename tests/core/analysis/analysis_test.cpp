@@ -215,6 +215,38 @@ TEST(CamAnalysis, EccentricDiscLiftIsTheCosine) {
   EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
 }
 
+TEST(CamAnalysis, NarrowFaceRidesOnItsEdge) {
+  // A face of 2h < 2e: where the disc's centre stands more than h beside the
+  // axis, the face rests on its edge x = +-h, at the height where that line
+  // leaves the disc: -c.y + sqrt(R^2 - (h - |c.x|)^2).
+  const Disc disc;
+  analysis::FollowerGeometry g = geometry(FollowerType::flat_tappet, disc);
+  g.face_diameter = 2;
+  const double h = g.face_diameter / 2;
+  std::vector<double> lift(analysis::kLiftSamples);
+  for (int i = 0; i < analysis::kLiftSamples; ++i) {
+    const Point c = turned_back(disc.centre(), turn_of(FollowerType::flat_tappet, i));
+    const double beside = std::max(0.0, std::abs(c.x) - h);
+    lift[static_cast<std::size_t>(i)] =
+        -c.y + std::sqrt(disc.radius * disc.radius - beside * beside) - disc.base_radius();
+  }
+  for (int points : {3600, 360}) {
+    SCOPED_TRACE(points);
+    const analysis::Simulation sim = analysis::simulate_follower(g, disc.rim(points));
+    EXPECT_LT(max_error(sim.lift, lift), points == 3600 ? 1e-7 : 1e-6);
+    for (double x : sim.face_offset) ASSERT_LE(std::abs(x), h + 1e-9);
+  }
+  // The face the contour asks for is still the full 2e.
+  AnalysisInput in;
+  in.follower = g;
+  in.contour = disc.rim(3600);
+  in.lift = lift;
+  const analysis::AnalysisReport report = analysis::analyse(in);
+  ASSERT_TRUE(report.flat_tappet);
+  EXPECT_NEAR(report.flat_tappet->face_diameter_on_contour, 2 * disc.ecc, 1e-6);
+  EXPECT_LT(report.lift_error.max, 1e-7);
+}
+
 TEST(CamAnalysis, GrindingWheelOnTheDisc) {
   // A wheel of radius W on the ray at polar angle 90 + A touches the disc
   // when its centre is R + W from the disc's centre c: distance
@@ -239,6 +271,39 @@ TEST(CamAnalysis, GrindingWheelOnTheDisc) {
         << w.angle_deg;
   }
   EXPECT_TRUE(report.wheel->tighter_concave.empty());
+}
+
+TEST(CamAnalysis, WheelBridgingAConcaveFlankCutsIntoNoPoint) {
+  // The knife-edge contour of a 10 mm cosine lobe over +-60 degrees is
+  // concave at the foot of its flanks (r^2 + 2 r'^2 - r r'' < 0 there), so
+  // an 80 mm wheel bridges them and its contact jumps from one lip to the
+  // other. For each of its positions the least distance at which no listed
+  // point lies inside it is found here point by point; the wheel must stand
+  // there, give or take what the curve bulges between points.
+  const std::vector<double> lift = cosine_lobe(10, 60);
+  std::vector<Point> contour;
+  for (int i = 0; i < analysis::kLiftSamples; ++i) {
+    const double a = (90 + 0.1 * i) * kDeg, r = 14 + lift[static_cast<std::size_t>(i)];
+    contour.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  const double w = 40;
+  std::vector<double> angles;
+  for (int k = 0; k < 720; ++k) angles.push_back(0.5 * k);
+  const std::vector<double> distance = analysis::radial_roller_distances(contour, w, angles);
+  double worst_cut = 0, worst_gap = 0;
+  for (std::size_t k = 0; k < angles.size(); ++k) {
+    const double a = (90 + angles[k]) * kDeg, ux = std::cos(a), uy = std::sin(a);
+    double least = 0;
+    for (const Point& p : contour) {
+      const double along = p.x * ux + p.y * uy, across = p.x * uy - p.y * ux;
+      if (std::abs(across) <= w)
+        least = std::max(least, along + std::sqrt(w * w - across * across));
+    }
+    worst_cut = std::max(worst_cut, least - distance[k]);
+    worst_gap = std::max(worst_gap, distance[k] - least);
+  }
+  EXPECT_LT(worst_cut, 1e-9);
+  EXPECT_LT(worst_gap, 1e-4);
 }
 
 TEST(CamAnalysis, FlatTappetUndercutAndItsBaseCircle) {
