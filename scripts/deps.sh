@@ -43,6 +43,8 @@ configure() {
 # Sans and captions are clipped.
 BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev
   libgl-dev libpng-dev libdxflib-dev pkg-config fonts-dejavu-core fonts-dejavu-extra)
+# The cam analysis's charts (Qt Charts) and their SVG export (Qt SVG).
+BUILD_PACKAGES+=(qt6-charts-dev qt6-svg-dev)
 # What starting the window on a desktop needs besides.
 RUN_PACKAGES=(qt6-qpa-plugins)
 # What making the Debian package needs besides: help2man writes the manual
