@@ -141,7 +141,7 @@ QLineSeries* add_curve(BuiltChart& out, const Axes& a, const std::vector<double>
     } else {
       hide_from_legend(out.chart, s);
     }
-    out.lines.push_back({s, std::move(piece)});
+    out.lines.push_back({s, std::move(piece), {}});
     piece.clear();
   };
   const std::size_t n = std::min(xs.size(), ys.size());
@@ -158,57 +158,62 @@ QLineSeries* add_curve(BuiltChart& out, const Axes& a, const std::vector<double>
 }
 
 // A horizontal line across the whole angle.
-QLineSeries* add_level(QChart* chart, const Axes& a, double y, const QString& name, QColor colour,
-                       bool show_in_legend = true) {
+QLineSeries* add_level(BuiltChart& out, const Axes& a, double y, const QString& name,
+                       QColor colour, bool show_in_legend = true) {
   auto* s = new QLineSeries;
   s->setName(name);
   s->setPen(QPen(colour, 1.3, Qt::DashLine));
-  s->append(-1e3, y);
-  s->append(1e3, y);
-  add(chart, a, s);
-  if (!show_in_legend) hide_from_legend(chart, s);
+  add(out.chart, a, s);
+  if (!show_in_legend) hide_from_legend(out.chart, s);
+  out.lines.push_back({s, {QPointF(-1e3, y), QPointF(1e3, y)}, {}});
   return s;
 }
 
-// Bands over the angle stretches, from lo to hi.
-void shade(QChart* chart, const Axes& a, const std::vector<an::Stretch>& stretches, double lo,
+// Bands over the angle stretches, from lo to hi. Stretches less than a
+// degree apart make one band: a noisy table has hundreds of them, each
+// narrower than a pixel.
+void shade(BuiltChart& out, const Axes& a, const std::vector<an::Stretch>& stretches, double lo,
            double hi, QColor colour, const QString& name) {
-  bool named = false;
+  std::vector<an::Stretch> bands;
   for (const an::Stretch& s : stretches) {
+    if (!bands.empty() && s.from_deg - bands.back().to_deg < 1)
+      bands.back().to_deg = std::max(bands.back().to_deg, s.to_deg);
+    else
+      bands.push_back(s);
+  }
+  bool named = false;
+  for (const an::Stretch& s : bands) {
     const double from = s.to_deg > s.from_deg ? s.from_deg : s.from_deg - 0.05;
     const double to = s.to_deg > s.from_deg ? s.to_deg : s.from_deg + 0.05;
     auto* upper = new QLineSeries;
     auto* lower = new QLineSeries;
-    upper->append(from, hi);
-    upper->append(to, hi);
-    lower->append(from, lo);
-    lower->append(to, lo);
     auto* area = new QAreaSeries(upper, lower);
     upper->setParent(area);
     lower->setParent(area);
     area->setPen(Qt::NoPen);
     area->setBrush(colour);
-    add(chart, a, area);
+    add(out.chart, a, area);
     if (!named) {
       area->setName(name);
       named = true;
     } else {
-      hide_from_legend(chart, area);
+      hide_from_legend(out.chart, area);
     }
+    out.bands.push_back({area, QRectF(QPointF(from, lo), QPointF(to, hi))});
   }
 }
 
 // A marked point with its label.
-void mark(QChart* chart, PointLabels* labels, const Axes& a, double x, double y,
+void mark(BuiltChart& out, PointLabels* labels, const Axes& a, double x, double y,
           const QString& text, PointLabels::Side side, QColor colour) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   auto* s = new QScatterSeries;
   s->setMarkerSize(8);
   s->setColor(colour);
   s->setBorderColor(Qt::white);
-  s->append(x, y);
-  add(chart, a, s);
-  hide_from_legend(chart, s);
+  add(out.chart, a, s);
+  hide_from_legend(out.chart, s);
+  out.lines.push_back({s, {QPointF(x, y)}, {}});
   labels->add(s, QPointF(x, y), text, side);
 }
 
@@ -330,11 +335,11 @@ BuiltChart motion_chart(const ContourCheck& check, Motion which, double rpm, boo
   auto* labels = new PointLabels(out.chart);
   const Extremes e = extremes(ys);
   if (e.found) {
-    mark(out.chart, labels, a, xs[e.max_at], ys[e.max_at],
+    mark(out, labels, a, xs[e.max_at], ys[e.max_at],
          extreme_text("max", ys[e.max_at], decimals, unit, xs[e.max_at]),
          PointLabels::Side::above, k.colour);
     if (which != Motion::lift)
-      mark(out.chart, labels, a, xs[e.min_at], ys[e.min_at],
+      mark(out, labels, a, xs[e.min_at], ys[e.min_at],
            extreme_text("min", ys[e.min_at], decimals, unit, xs[e.min_at]),
            PointLabels::Side::below, k.colour);
   }
@@ -370,19 +375,19 @@ BuiltChart radius_chart(const ContourCheck& check, bool lowest) {
     return out;
   }
   const double lo = a.y->min(), hi = a.y->max();
-  shade(out.chart, a, cv.concave, lo, hi, colour::concave, QStringLiteral("concave"));
+  shade(out, a, cv.concave, lo, hi, colour::concave, QStringLiteral("concave"));
   const std::vector<an::Stretch>* undercut = r.flat_tappet  ? &r.flat_tappet->undercut
                                              : path_report(r) ? &path_report(r)->undercut
                                                               : nullptr;
-  if (undercut) shade(out.chart, a, *undercut, lo, hi, colour::undercut, QStringLiteral("undercut"));
+  if (undercut) shade(out, a, *undercut, lo, hi, colour::undercut, QStringLiteral("undercut"));
   add_curve(out, a, cv.angle_along, cv.radius_along, QStringLiteral("radius of curvature"),
             colour::lift);
   if (roller)
-    add_level(out.chart, a, -roller_radius,
+    add_level(out, a, -roller_radius,
               QStringLiteral("roller radius ") + number_text(roller_radius, 1) + " mm (concave limit)",
               colour::limit);
   if (wheel_shown)
-    add_level(out.chart, a, -wheel_radius,
+    add_level(out, a, -wheel_radius,
               QStringLiteral("wheel radius ") + number_text(wheel_radius, 1) + " mm", colour::wheel);
   else if (wheel_radius > 0)
     out.chart->setTitle(out.chart->title() + QStringLiteral(" (wheel radius ") +
@@ -390,7 +395,7 @@ BuiltChart radius_chart(const ContourCheck& check, bool lowest) {
 
   auto* labels = new PointLabels(out.chart);
   if (cv.min_convex_radius > 0)
-    mark(out.chart, labels, a, cv.at_deg, cv.min_convex_radius,
+    mark(out, labels, a, cv.at_deg, cv.min_convex_radius,
          extreme_text("smallest convex", cv.min_convex_radius, 2, QStringLiteral("mm"), cv.at_deg),
          PointLabels::Side::below, colour::lift);
   // The tightest concave bend: the negative radius nearest to zero.
@@ -400,7 +405,7 @@ BuiltChart radius_chart(const ContourCheck& check, bool lowest) {
         (tightest == cv.radius_along.size() || cv.radius_along[k] > cv.radius_along[tightest]))
       tightest = k;
   if (tightest < cv.radius_along.size())
-    mark(out.chart, labels, a, cv.angle_along[tightest],
+    mark(out, labels, a, cv.angle_along[tightest],
          std::max(cv.radius_along[tightest], -cap),
          extreme_text("tightest concave", cv.radius_along[tightest], 2, QStringLiteral("mm"),
                       cv.angle_along[tightest]),
@@ -451,16 +456,16 @@ BuiltChart follower_chart(const ContourCheck& check, bool lowest) {
   add_curve(out, a, xs, ys, name, colour::lift);
   const QString limit_name = flat ? QStringLiteral("face edge \u00B1") + number_text(limit, 2) + " mm"
                                   : QStringLiteral("\u00B130 deg");
-  add_level(out.chart, a, limit, limit_name, colour::limit);
-  add_level(out.chart, a, -limit, limit_name, colour::limit, false);
+  add_level(out, a, limit, limit_name, colour::limit);
+  add_level(out, a, -limit, limit_name, colour::limit, false);
   const int decimals = flat ? decimals_for(largest_magnitude(ys)) : 1;
   auto* labels = new PointLabels(out.chart);
   const Extremes e = extremes(ys);
   if (e.found) {
-    mark(out.chart, labels, a, xs[e.max_at], ys[e.max_at],
+    mark(out, labels, a, xs[e.max_at], ys[e.max_at],
          extreme_text("max", ys[e.max_at], decimals, unit, xs[e.max_at]), PointLabels::Side::above,
          colour::lift);
-    mark(out.chart, labels, a, xs[e.min_at], ys[e.min_at],
+    mark(out, labels, a, xs[e.min_at], ys[e.min_at],
          extreme_text("min", ys[e.min_at], decimals, unit, xs[e.min_at]), PointLabels::Side::below,
          colour::lift);
   } else {
@@ -490,11 +495,11 @@ BuiltChart lift_error_chart(const ContourCheck& check) {
     span.take(-kTolerance * 1.2);
   }
   span.apply(a.y);
-  add_level(out.chart, a, kTolerance,
+  add_level(out, a, kTolerance,
             QStringLiteral("grinding tolerance \u00B10.005 mm") +
                 (tolerance_shown ? QString() : QStringLiteral(" (beyond the range shown)")),
             colour::limit);
-  add_level(out.chart, a, -kTolerance, QString(), colour::limit, false);
+  add_level(out, a, -kTolerance, QString(), colour::limit, false);
   auto* labels = new PointLabels(out.chart);
   struct Curve {
     const std::vector<double>* values;
@@ -507,17 +512,19 @@ BuiltChart lift_error_chart(const ContourCheck& check) {
   for (const Curve& cu : curves) {
     if (cu.values->empty()) continue;
     const std::vector<double> xs = sample_angles(cu.values->size());
+    // Tenths of a micrometre at least, and a tiny error with its digits.
+    const int decimals = std::max(4, decimals_for(largest_magnitude(*cu.values)));
     add_curve(out, a, xs, *cu.values, cu.name, cu.colour, 1.3);
     const Extremes e = extremes(*cu.values);
     if (e.found) {
       const std::vector<double>& v = *cu.values;
       const std::size_t k = std::abs(v[e.max_at]) >= std::abs(v[e.min_at]) ? e.max_at : e.min_at;
-      mark(out.chart, labels, a, xs[k], v[k],
+      mark(out, labels, a, xs[k], v[k],
            cu.name + QStringLiteral(": ") +
-               extreme_text("largest", v[k], 4, QStringLiteral("mm"), xs[k]),
+               extreme_text("largest", v[k], decimals, QStringLiteral("mm"), xs[k]),
            v[k] >= 0 ? PointLabels::Side::above : PointLabels::Side::below, cu.colour);
     }
-    out.readouts.push_back({cu.name, QStringLiteral("mm"), xs, *cu.values, 4, cu.colour});
+    out.readouts.push_back({cu.name, QStringLiteral("mm"), xs, *cu.values, decimals, cu.colour});
   }
   if (c.lift_error.empty()) note(out.chart, QStringLiteral("No curve: the contour could not be checked"));
   return out;
@@ -569,17 +576,28 @@ BuiltChart shape_chart(const ContourCheck& check) {
   px.push_back(p.front().x), py.push_back(-p.front().y);
   add_curve(out, a, px, py, QStringLiteral("contour"), QColor(30, 30, 30), 1.4);
 
-  // Stretches by the lift angle of each point.
+  // Stretches by the lift angle of each point. Where the follower rides a
+  // corner, one point carries the angles of a whole stretch, and may carry
+  // one just outside it: half a degree more either side, and a lone point
+  // drawn with its neighbours, so that it shows.
   auto runs = [&](const std::vector<an::Stretch>& stretches, const QString& name, QColor colour) {
-    if (stretches.empty() || cv.angle_along.size() != p.size()) return;
-    std::vector<double> sx, sy;
-    for (std::size_t k = 0; k < p.size(); ++k) {
+    const std::size_t n = p.size();
+    if (stretches.empty() || cv.angle_along.size() != n) return;
+    std::vector<bool> in(n);
+    for (std::size_t k = 0; k < n; ++k) {
       const double deg = cv.angle_along[k];
-      const bool in = std::any_of(stretches.begin(), stretches.end(), [&](const an::Stretch& s) {
-        return deg >= s.from_deg - 0.05 && deg <= s.to_deg + 0.05;
+      in[k] = std::any_of(stretches.begin(), stretches.end(), [&](const an::Stretch& s) {
+        return deg >= s.from_deg - 0.5 && deg <= s.to_deg + 0.5;
       });
-      sx.push_back(in ? p[k].x : std::numeric_limits<double>::quiet_NaN());
-      sy.push_back(in ? -p[k].y : std::numeric_limits<double>::quiet_NaN());
+    }
+    std::vector<bool> drawn = in;
+    for (std::size_t k = 0; k < n; ++k)
+      if (in[k] && !in[(k + n - 1) % n] && !in[(k + 1) % n])
+        drawn[(k + n - 1) % n] = drawn[(k + 1) % n] = true;
+    std::vector<double> sx, sy;
+    for (std::size_t k = 0; k < n; ++k) {
+      sx.push_back(drawn[k] ? p[k].x : std::numeric_limits<double>::quiet_NaN());
+      sy.push_back(drawn[k] ? -p[k].y : std::numeric_limits<double>::quiet_NaN());
     }
     colour.setAlpha(255);
     add_curve(out, a, sx, sy, name, colour, 4);
@@ -590,7 +608,7 @@ BuiltChart shape_chart(const ContourCheck& check) {
   if (path) runs(path->undercut, QStringLiteral("undercut"), QColor(230, 0, 0));
 
   auto* labels = new PointLabels(out.chart);
-  mark(out.chart, labels, a, p[nose].x, -p[nose].y,
+  mark(out, labels, a, p[nose].x, -p[nose].y,
        QStringLiteral("nose: ") + number_text(reach, 2) + QStringLiteral(" mm from the centre"),
        PointLabels::Side::above, QColor(30, 30, 30));
   // The tightest convex bend, found by its lift angle.
@@ -599,7 +617,7 @@ BuiltChart shape_chart(const ContourCheck& check) {
     for (std::size_t k = 0; k < p.size(); ++k)
       if (std::abs(cv.angle_along[k] - cv.at_deg) < std::abs(cv.angle_along[at] - cv.at_deg)) at = k;
     if (at != nose)
-      mark(out.chart, labels, a, p[at].x, -p[at].y,
+      mark(out, labels, a, p[at].x, -p[at].y,
            QStringLiteral("tightest convex bend ") + number_text(cv.min_convex_radius, 2) + " mm",
            PointLabels::Side::below, colour::lift);
   }
@@ -609,7 +627,7 @@ BuiltChart shape_chart(const ContourCheck& check) {
       if (std::abs(cv.angle_along[k] - *cv.undercut_at_deg) <
           std::abs(cv.angle_along[at] - *cv.undercut_at_deg))
         at = k;
-    mark(out.chart, labels, a, p[at].x, -p[at].y,
+    mark(out, labels, a, p[at].x, -p[at].y,
          QStringLiteral("crosses itself near ") + angle_text(*cv.undercut_at_deg),
          PointLabels::Side::below, QColor(230, 0, 0));
   }

@@ -194,6 +194,10 @@ std::string png_bytes(QWidget* widget, double scale) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// A picture is for looking at: its head lists this many warnings at most
+// (the report lists them all).
+constexpr std::size_t kPictureWarnings = 12;
+
 std::string analysis_picture(const veltrano::ContourCheck& check, const QString& title, bool svg) {
   QWidget page;
   page.setAttribute(Qt::WA_DontShowOnScreen);
@@ -211,7 +215,7 @@ std::string analysis_picture(const veltrano::ContourCheck& check, const QString&
   head->setWordWrap(true);
   head->setFont(label_font());
   head->setText(QStringLiteral("<p style='font-size:16px'><b>") + title.toHtmlEscaped() +
-                QStringLiteral("</b></p>") + summary_html(check));
+                QStringLiteral("</b></p>") + summary_html(check, kPictureWarnings));
   grid->addWidget(head, 0, 0, 1, 2);
   AnalysisPages pages;
   pages.make(&page);

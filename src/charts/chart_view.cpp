@@ -9,8 +9,12 @@
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QPen>
+#include <QAreaSeries>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QRubberBand>
+#include <QScatterSeries>
 #include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
@@ -54,29 +58,49 @@ void set_box_text(QGraphicsRectItem* box, const QString& text) {
 
 // ---- lines as drawn ------------------------------------------------------------
 
-QList<QPointF> thinned(const std::vector<QPointF>& points, const QRectF& range, double columns,
-                       double rows) {
+namespace {
+
+// The part of the segment a-b inside r (Liang and Barsky); false when none.
+bool clip(QPointF& a, QPointF& b, const QRectF& r, bool& cut_start, bool& cut_end) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const QPointF start = a;
+  cut_start = t0 > 0;
+  cut_end = t1 < 1;
+  if (cut_start) a = start + t0 * QPointF(dx, dy);
+  if (cut_end) b = start + t1 * QPointF(dx, dy);
+  return true;
+}
+
+// Douglas and Peucker in pixels: a point stays when the line would pass more
+// than half a pixel from it without it.
+QList<QPointF> thinned(const std::vector<QPointF>& points, double sx, double sy) {
   const std::size_t n = points.size();
   QList<QPointF> out;
-  if (n <= 2 || !(range.width() > 0) || !(range.height() > 0)) {
+  if (n <= 2) {
     for (const QPointF& p : points) out.append(p);
     return out;
   }
-  // Only what lies in sight, and a view's width either side, where x grows.
-  std::size_t first = 0, last = n - 1;
-  if (std::is_sorted(points.begin(), points.end(),
-                     [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); })) {
-    const double lo = range.left() - range.width(), hi = range.right() + range.width();
-    while (first + 1 < n && points[first + 1].x() < lo) ++first;
-    while (last > first + 1 && points[last - 1].x() > hi) --last;
-  }
-  // Douglas and Peucker in pixels: a point stays when the line would pass
-  // more than half a pixel from it without it.
-  const double sx = columns / range.width(), sy = rows / range.height();
   auto px = [&](std::size_t k) { return QPointF(points[k].x() * sx, points[k].y() * sy); };
   std::vector<bool> keep(n, false);
-  keep[first] = keep[last] = true;
-  std::vector<std::pair<std::size_t, std::size_t>> todo{{first, last}};
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<std::size_t, std::size_t>> todo{{0, n - 1}};
   while (!todo.empty()) {
     const auto [a, b] = todo.back();
     todo.pop_back();
@@ -97,8 +121,36 @@ QList<QPointF> thinned(const std::vector<QPointF>& points, const QRectF& range, 
       todo.push_back({at, b});
     }
   }
-  for (std::size_t k = first; k <= last; ++k)
+  for (std::size_t k = 0; k < n; ++k)
     if (keep[k]) out.append(points[k]);
+  return out;
+}
+
+}  // namespace
+
+std::vector<QList<QPointF>> drawn_parts(const std::vector<QPointF>& points, const QRectF& range,
+                                        double columns, double rows) {
+  std::vector<QList<QPointF>> out;
+  if (!(range.width() > 0) || !(range.height() > 0)) return out;
+  // A hair wider, so that a point on the edge stays.
+  const double e = 1e-9 * (range.width() + range.height());
+  const QRectF r = range.adjusted(-e, -e, e, e);
+  std::vector<std::vector<QPointF>> parts;
+  if (points.size() == 1 && r.contains(points.front())) parts.push_back({points.front()});
+  bool open = false;  // the last part ends where the next segment starts
+  for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+    QPointF a = points[k], b = points[k + 1];
+    bool cut_start = false, cut_end = false;
+    if (!clip(a, b, r, cut_start, cut_end)) {
+      open = false;
+      continue;
+    }
+    if (!open || cut_start) parts.push_back({a});
+    parts.back().push_back(b);
+    open = !cut_end;
+  }
+  const double sx = columns / range.width(), sy = rows / range.height();
+  for (const std::vector<QPointF>& part : parts) out.push_back(thinned(part, sx, sy));
   return out;
 }
 
@@ -177,7 +229,7 @@ void ChartView::show_chart(BuiltChart built) {
   readout_box_ = nullptr;
   readout_ = nullptr;
   built_ = std::move(built);
-  thin_lines();  // before the chart is laid out: its lines are drawn once
+  fit_lines();  // before the chart is laid out: its lines are drawn once
   setChart(built_.chart);
   delete old;
   QChart* c = built_.chart;
@@ -186,6 +238,8 @@ void ChartView::show_chart(BuiltChart built) {
   cursor_->setZValue(15);
   cursor_->hide();
   readout_box_ = text_box(c, &readout_);
+  readout_box_->setBrush(Qt::white);  // above the labels at the extremes, and opaque
+  readout_box_->setZValue(25);
   readout_box_->hide();
   QValueAxis* x = value_axis(c, Qt::Horizontal);
   QValueAxis* y = value_axis(c, Qt::Vertical);
@@ -196,11 +250,11 @@ void ChartView::show_chart(BuiltChart built) {
   for (QValueAxis* axis : {x, y}) {
     if (!axis) continue;
     connect(axis, &QValueAxis::rangeChanged, this, [this] {
-      if (thinning_due_) return;
-      thinning_due_ = true;
+      if (fitting_due_) return;
+      fitting_due_ = true;
       QTimer::singleShot(0, this, [this] {
-        thinning_due_ = false;
-        thin_lines();
+        fitting_due_ = false;
+        fit_lines();
       });
     });
   }
@@ -304,14 +358,54 @@ void ChartView::keep_square() {
   squaring_ = false;
 }
 
-void ChartView::thin_lines() {
+void ChartView::fit_lines() {
   QChart* c = built_.chart;
   if (!c) return;
   QValueAxis* x = value_axis(c, Qt::Horizontal);
   QValueAxis* y = value_axis(c, Qt::Vertical);
   if (!x || !y) return;
   const QRectF range(QPointF(x->min(), y->min()), QPointF(x->max(), y->max()));
-  for (Polyline& line : built_.lines) line.series->replace(thinned(line.points, range));
+  bool added = false;
+  for (Polyline& line : built_.lines) {
+    std::vector<QList<QPointF>> parts = drawn_parts(line.points, range);
+    while (line.more.size() + 1 < parts.size()) {
+      added = true;
+      auto* s = new QLineSeries;
+      s->setPen(line.series->pen());  // only lines come in parts
+      c->addSeries(s);
+      for (QAbstractAxis* axis : line.series->attachedAxes()) s->attachAxis(axis);
+      for (QLegendMarker* m : c->legend()->markers(s)) m->setVisible(false);
+      line.more.push_back(s);
+    }
+    for (std::size_t k = 0; k <= line.more.size(); ++k) {
+      QXYSeries* s = k == 0 ? line.series : line.more[k - 1];
+      if (k < parts.size())
+        s->replace(parts[k]);
+      else if (s->count() > 0)
+        s->clear();
+    }
+  }
+  for (const Band& band : built_.bands) {
+    const QRectF in = band.rect.intersected(range);
+    QList<QPointF> upper, lower;
+    if (in.width() > 0 && in.height() > 0) {
+      upper = {QPointF(in.left(), in.bottom()), QPointF(in.right(), in.bottom())};
+      lower = {QPointF(in.left(), in.top()), QPointF(in.right(), in.top())};
+    }
+    band.area->upperSeries()->replace(upper);
+    band.area->lowerSeries()->replace(lower);
+  }
+  // A chart draws its series in the order they came: the marked points go
+  // on top again of the line parts just added.
+  if (added)
+    for (const Polyline& line : built_.lines)
+      if (auto* marks = qobject_cast<QScatterSeries*>(line.series)) {
+        const QList<QAbstractAxis*> axes = marks->attachedAxes();
+        c->removeSeries(marks);
+        c->addSeries(marks);
+        for (QAbstractAxis* axis : axes) marks->attachAxis(axis);
+        for (QLegendMarker* m : c->legend()->markers(marks)) m->setVisible(false);
+      }
 }
 
 QString ChartView::readout_text(double x) const {

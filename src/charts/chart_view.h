@@ -13,7 +13,9 @@
 
 class QChart;
 class QAbstractSeries;
+class QAreaSeries;
 class QLineSeries;
+class QXYSeries;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
@@ -30,26 +32,38 @@ struct Readout {
   QColor colour;
 };
 
-// A piece of a curve's line: all its points, and the series that draws as
-// many of them as can be told apart at the zoom shown. A line series costs
-// its chart time in proportion to its points at every change of layout.
+// A piece of a curve's line: all its points, and the series that draws the
+// part in sight with as many of them as can be told apart at the zoom shown.
+// A line series costs its chart time in proportion to its points at every
+// change of layout, and an SVG drawing keeps what lies outside the plot, so
+// the series get only what is in sight; where the line leaves the plot and
+// comes back, further series of the same pen draw the further parts.
+// A marked point is one too: out of sight, an SVG drawing would still show it.
 struct Polyline {
-  QLineSeries* series;
+  QXYSeries* series;
   std::vector<QPointF> points;
+  std::vector<QLineSeries*> more;
 };
 
-// The points of `points` that draw the same line, to a fraction of a pixel,
-// on a plot of at most `columns` x `rows` pixels showing `range` (x from
-// left to right, y from top to bottom as minimum to maximum). Where x only
-// grows, points far outside the range are left out.
-QList<QPointF> thinned(const std::vector<QPointF>& points, const QRectF& range, double columns = 2400,
-                       double rows = 1200);
+// A shaded band, drawn as much of it as lies in sight.
+struct Band {
+  QAreaSeries* area;
+  QRectF rect;  // x from left to right, y from top (min) to bottom (max)
+};
+
+// The parts of the line through `points` that lie in `range` (x from left
+// to right, y from top to bottom as minimum to maximum), each with the
+// points that draw it to a fraction of a pixel on a plot of at most
+// `columns` x `rows` pixels.
+std::vector<QList<QPointF>> drawn_parts(const std::vector<QPointF>& points, const QRectF& range,
+                                        double columns = 2400, double rows = 1200);
 
 // A chart with what its view needs to know about it.
 struct BuiltChart {
   QChart* chart = nullptr;
   std::vector<Readout> readouts;
   std::vector<Polyline> lines;
+  std::vector<Band> bands;
   // Both axes in millimetres on the same scale: the contour's own shape.
   bool square = false;
 };
@@ -112,8 +126,8 @@ class ChartView : public QChartView {
   // Equal scales: the axes cover `wanted_` at least, stretched to the
   // plot area's shape.
   void keep_square();
-  // Every line again for the range shown.
-  void thin_lines();
+  // Every line and band again for the range shown.
+  void fit_lines();
   void show_pointer_readout(QPointF position);
   void place_readout(QPointF anchor, const QString& text);
 
@@ -124,7 +138,7 @@ class ChartView : public QChartView {
   QRectF full_;  // x from left to right, y from top (min) to bottom (max)
   QRectF wanted_;
   bool squaring_ = false;
-  bool thinning_due_ = false;
+  bool fitting_due_ = false;
   QGraphicsLineItem* cursor_ = nullptr;
   QGraphicsRectItem* readout_box_ = nullptr;
   QGraphicsSimpleTextItem* readout_ = nullptr;

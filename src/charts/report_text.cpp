@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 
 #include "analysis_charts.h"
@@ -66,13 +67,17 @@ QString motion_text(double max, double max_at, double min, double min_at, const 
          QStringLiteral(", min ") + number_text(min, d) + ' ' + unit + at(min_at);
 }
 
-QString warnings_html(const an::AnalysisReport& r) {
+// Each warning, or the first `most` of them and how many more there are.
+QString warnings_html(const an::AnalysisReport& r, std::size_t most = SIZE_MAX) {
   if (r.warnings.empty()) return QStringLiteral("<p>No warnings.</p>");
   QString html = QStringLiteral("<p style='color:#c00000'><b>Warnings (%1)</b></p><ul>")
                      .arg(r.warnings.size());
-  for (const std::string& w : r.warnings)
+  const std::size_t shown = std::min(most, r.warnings.size());
+  for (std::size_t k = 0; k < shown; ++k)
     html += QStringLiteral("<li style='color:#c00000'>") +
-            QString::fromStdString(w).toHtmlEscaped() + QStringLiteral("</li>");
+            QString::fromStdString(r.warnings[k]).toHtmlEscaped() + QStringLiteral("</li>");
+  if (shown < r.warnings.size())
+    html += QStringLiteral("<li style='color:#c00000'>and %1 more</li>").arg(r.warnings.size() - shown);
   return html + QStringLiteral("</ul>");
 }
 
@@ -116,9 +121,9 @@ QString checked_text(const veltrano::ContourCheck& check) {
 
 }  // namespace
 
-QString summary_html(const veltrano::ContourCheck& check) {
+QString summary_html(const veltrano::ContourCheck& check, std::size_t most_warnings) {
   return summary_paragraph(check.report) + QStringLiteral("<p>") + checked_text(check).toHtmlEscaped() +
-         QStringLiteral("</p>") + warnings_html(check.report);
+         QStringLiteral("</p>") + warnings_html(check.report, most_warnings);
 }
 
 QString report_html(const veltrano::ContourCheck& check) {

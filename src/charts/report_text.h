@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 
 namespace veltrano {
 struct ContourCheck;
@@ -12,7 +13,8 @@ namespace charts {
 
 // The whole report as rich text for a text view.
 QString report_html(const veltrano::ContourCheck& check);
-// The summary line and the warnings, for the head of a picture.
-QString summary_html(const veltrano::ContourCheck& check);
+// The summary line and the first `most_warnings` warnings (with how many
+// more there are), for the head of a picture.
+QString summary_html(const veltrano::ContourCheck& check, std::size_t most_warnings);
 
 }  // namespace charts
