@@ -308,7 +308,12 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
   }
   pressed_ = false;
   band_->hide();
-  const QRect r = band_->geometry();
+  // Where the button came up, which the last move need not have reported.
+  const QRect area = chart()->plotArea().toAlignedRect();
+  QPoint end = event->position().toPoint();
+  end.setX(std::clamp(end.x(), area.left(), area.right()));
+  end.setY(std::clamp(end.y(), area.top(), area.bottom()));
+  const QRect r = QRect(origin_, end).normalized();
   QValueAxis* x = value_axis(chart(), Qt::Horizontal);
   QValueAxis* y = value_axis(chart(), Qt::Vertical);
   if (!x || !y) return;

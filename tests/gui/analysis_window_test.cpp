@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QChart>
+#include <QValueAxis>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSvgRenderer>
@@ -203,6 +205,44 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(a->report->toPlainText().contains("Roller Follower"));
     QVERIFY(a->report->toPlainText().contains("largest pressure angle"));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+  }
+
+  // The pointer reads every chart of the motion page at one angle; a
+  // rectangle dragged over one zooms the angle of all, a click undoes it.
+  void motion_charts_read_and_zoom_together() {
+    generate_example();
+    AnalysisWindow* a = open_analysis();
+    a->tabs->setCurrentIndex(1);
+    const std::vector<charts::ChartView*>& views = a->pages.motion->views();
+    QCOMPARE(views.size(), std::size_t{4});
+    // At 120 degrees the example cycloid runs at its fastest, 4 h / beta:
+    // 32 / 240 mm per degree.
+    const QString readout = views[1]->readout_text(120);
+    const QRegularExpressionMatch m =
+        QRegularExpression("velocity: (0\\.[0-9]{4}) mm/deg").match(readout);
+    QVERIFY2(m.hasMatch(), qPrintable(readout));
+    QVERIFY2(std::abs(m.captured(1).toDouble() - 32.0 / 240) < 2e-4, qPrintable(readout));
+    QVERIFY(views[0]->readout_text(120).startsWith(QString("at 120.0") + QChar(0x00B0)));
+
+    charts::ChartView* v = views[1];
+    QChart* c = v->chart();
+    auto at = [&](double deg, double value) {
+      return v->mapFromScene(c->mapToScene(c->mapToPosition(QPointF(deg, value))));
+    };
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, at(100, 0.1));
+    QTest::mouseMove(v->viewport(), at(120, 0.05));
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at(140, -0.05));
+    for (charts::ChartView* w : views) {
+      auto* axis = charts::value_axis(w->chart(), Qt::Horizontal);
+      QVERIFY2(std::abs(axis->min() - 100) < 1 && std::abs(axis->max() - 140) < 1,
+               qPrintable(QString("%1 to %2").arg(axis->min()).arg(axis->max())));
+    }
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at(120, 0));
+    for (charts::ChartView* w : views) {
+      auto* axis = charts::value_axis(w->chart(), Qt::Horizontal);
+      QCOMPARE(axis->min(), 0.0);
+      QCOMPARE(axis->max(), 360.0);
+    }
   }
 
   // A 300 mm wheel on the 28 mm base circle: where the cam is the base
