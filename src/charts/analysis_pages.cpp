@@ -41,8 +41,8 @@ StackedCharts::StackedCharts(QWidget* parent) : QWidget(parent) {
 
 void StackedCharts::show_charts(std::vector<BuiltChart> charts) {
   message_->hide();
-  // The views stay when only their charts change: a refresh after every
-  // calculation must not rebuild widgets.
+  // The views stay when only their charts change: a new check replaces the
+  // charts, not the widgets that show them.
   while (views_.size() > charts.size()) {
     delete views_.back();
     views_.pop_back();
