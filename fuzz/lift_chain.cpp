@@ -32,10 +32,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/curves_csv.h"
 #include "app/calculate.h"
 #include "app/contour_check.h"
 #include "app/errors.h"
@@ -237,8 +239,16 @@ void run(Input& in) {
 
   if (generate && completed) {
     const double wheel = (more & 64) ? 300 : 0;
-    const analysis::AnalysisReport report =
-        analysis::analyse(analysis_input_of_generate_pass(wheel));
+    // The check the window shows: the entry point, and the same once more
+    // without a second analysis.
+    const std::shared_ptr<const ContourCheck> check = current_contour_check(wheel);
+    FUZZ_REQUIRE(check != nullptr, "no contour check after a generate pass");
+    FUZZ_REQUIRE(current_contour_check(wheel) == check, "the contour check was made again");
+    const analysis::AnalysisReport& report = check->report;
+    const std::string curves = analysis::curves_csv(report);
+    FUZZ_REQUIRE(curves.find("nan") == std::string::npos, "curves with a 'nan'");
+    FUZZ_REQUIRE(report.curves.lift.empty() || report.curves.lift.size() == 3600,
+                 "lift curve of " + std::to_string(report.curves.lift.size()) + " samples");
     FUZZ_REQUIRE(std::isfinite(report.lift_error.max) && report.lift_error.max >= 0,
                  "lift error " + std::to_string(report.lift_error.max));
     FUZZ_REQUIRE(analysis::summary_line(report).rfind("Contour check: max lift error ", 0) == 0,

@@ -40,10 +40,12 @@ configure() {
 
 # What building the program needs. The window's face, DejaVu Sans Condensed,
 # is in fonts-dejavu-extra: without it fontconfig substitutes the wider DejaVu
-# Sans and captions are clipped. Qt Charts draws the import dialog's preview.
+# Sans and captions are clipped.
 BUILD_PACKAGES=(g++ cmake make libgtest-dev libbenchmark-dev nlohmann-json3-dev qt6-base-dev
-  qt6-charts-dev libgl-dev libpng-dev libdxflib-dev pkg-config fonts-dejavu-core
-  fonts-dejavu-extra)
+  libgl-dev libpng-dev libdxflib-dev pkg-config fonts-dejavu-core fonts-dejavu-extra)
+# The cam analysis's charts and the import dialog's preview (Qt Charts), and
+# the charts' SVG export (Qt SVG).
+BUILD_PACKAGES+=(qt6-charts-dev qt6-svg-dev)
 # What starting the window on a desktop needs besides.
 RUN_PACKAGES=(qt6-qpa-plugins)
 # What making the Debian package needs besides: help2man writes the manual

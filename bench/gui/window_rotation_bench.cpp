@@ -2,23 +2,23 @@
 // One step of "Rotate Cam" with "Auto upd." in the window, as a user clicks
 // the arrow: the spin edit's change, the wrapper (widgets into the control
 // state, the calculation, write-back), and the repaint of the drawing surface,
-// which QWidget::repaint() performs at once. Run on the offscreen platform:
+// which QWidget::repaint() performs at once; also with the "Cam analysis"
+// window open beside it. Run on the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen build/release/bench/window_rotation_bench
 #include <QButtonGroup>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+#include <string>
+#include <utility>
 
-#include "app/TForm1.h"
-#include "app/control_sync.h"
-#include "app/handlers.h"
+#include "app/analysis_window.h"
 #include "app/spin_edit_widget.h"
 #include "app/surface_view.h"
-#include "dialogs/Flatfollower.h"
-#include "dialogs/Followerdata.h"
-#include "dialogs/Followerdata_b.h"
-#include "dialogs/Rollerfollower.h"
+#include "bench_window.h"
 
 class WindowRotationBench : public QObject {
   Q_OBJECT
@@ -26,24 +26,29 @@ class WindowRotationBench : public QObject {
  private slots:
   void rotation_step_data() {
     QTest::addColumn<int>("follower");
-    QTest::newRow("flat tappet") << 0;
-    QTest::newRow("roller") << 1;
-    QTest::newRow("finger A") << 2;
-    QTest::newRow("knife edge") << 4;
+    QTest::addColumn<bool>("analysis_open");
+    const std::pair<const char*, int> kinds[] = {
+        {"flat tappet", 0}, {"roller", 1}, {"finger A", 2}, {"knife edge", 4}};
+    for (const auto& [name, follower] : kinds) {
+      QTest::newRow(name) << follower << false;
+      // After a generate pass, with the contour check and its charts in
+      // sight: a turn leaves the contour as it is, so nothing is redrawn.
+      QTest::newRow((std::string(name) + ", cam analysis open").c_str()) << follower << true;
+    }
   }
 
   void rotation_step() {
     QFETCH(int, follower);
-    veltrano::reset_all();
-    veltrano::FormCreate();
-    ControlSync::instance().set_error_sink([](const QString& m) { qFatal("%s", qPrintable(m)); });
-    auto window = std::make_unique<TForm1>();
-    window->set_setup_dialogs(new TForm2(window.get()), new TForm3(window.get()),
-                              new TForm4(window.get()), new TForm5(window.get()));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));  // so that repaint() paints
-    window->load_lift_data(QStringLiteral(VELTRANO_SOURCE_DIR "/examples/cycloidal-8mm.txt"));
-    window->type_select_items->button(follower)->click();
+    QFETCH(bool, analysis_open);
+    auto window = bench_window(follower);
+    if (analysis_open) {
+      window->findChild<QPushButton*>(QStringLiteral("genXYcoord"))->click();
+      window->cam_analysis_action->trigger();
+      AnalysisWindow* analysis = window->analysis_window();
+      QVERIFY(QTest::qWaitForWindowExposed(analysis));
+      analysis->tabs->setCurrentIndex(1);  // the motion charts
+      QVERIFY(analysis->check());
+    }
     auto* rotate = window->findChild<SpinEditWidget*>(QStringLiteral("rotate"));
     auto* surface = window->findChild<SurfaceView*>(QStringLiteral("pbox1"));
     QToolButton* up = nullptr;

@@ -4,10 +4,12 @@
 #include <charconv>
 #include <locale>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 
+#include "analysis/curves_csv.h"
 #include "analysis_json.h"
 #include "app/calculate.h"
 #include "app/contour_check.h"
@@ -80,6 +82,12 @@ numbers and files as the window's "Generate XY coordinates" and its saves.
                         to the centre of a grinding wheel of that size touching
                         the contour, at every equal step, in the corrected
                         list's format
+  --curves FILE.csv     the analysis's curves, one column each: lift, velocity,
+                        acceleration, jerk, lift errors, pressure angle or
+                        contact offset, radius of curvature
+  --plots FILE.svg|FILE.png
+                        the analysis's charts as one picture (drawn by
+                        veltrano-plot, installed beside veltrano-batch)
   --help, --version
 
 Command-line numbers use a decimal point. Exit status: 0 done, 1 an error of
@@ -99,7 +107,8 @@ const char* const kValueOptions[] = {
     "--ff-roller", "--ff-cam-hinge", "--ff-roller-hinge", "--ff-valve-hinge", "--step",
     "--smoothing", "--divider", "--decimal-point", "--raw", "--corrected", "--dxf", "--cam-dxf",
     "--picture", "--rotate", "--zoom", "--x-move", "--y-move", "--analysis", "--wheel-diameter",
-    "--wheel-list", "--lift-format", "--lift-step", "--condition", "--write-lift"};
+    "--wheel-list", "--curves", "--plots", "--lift-format", "--lift-step", "--condition",
+    "--write-lift"};
 const char* const kFlags[] = {"--clockwise",    "--xy",     "--keep-base-circle", "--degrees",
                               "--z",            "--encirclement", "--report", "--help",
                               "--version",      "--crank-degrees", "--inches"};
@@ -322,7 +331,17 @@ char system_separator_from_environment() {
   }
 }
 
-int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+bool asks_for_plots(const std::vector<std::string>& args) {
+  try {
+    const Options o = parse(args);
+    return o.has("--plots") && !o.flag("--help") && !o.flag("--version");
+  } catch (const Usage&) {
+    return false;  // run_batch says what is wrong
+  }
+}
+
+int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const PlotWriter& plots) {
   Options o;
   LiftImport lift;
   try {
@@ -332,7 +351,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
       return 0;
     }
     if (o.flag("--version")) {
-      out << "veltrano-batch " << VELTRANO_VERSION << "\n";
+      out << (plots ? "veltrano-plot " : "veltrano-batch ") << VELTRANO_VERSION << "\n";
       return 0;
     }
     if (o.lift_file.empty()) throw Usage("no lift file given");
@@ -351,6 +370,15 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (o.has("--wheel-diameter") && !(number(o, "--wheel-diameter") > 0))
       throw Usage("--wheel-diameter needs a size above 0");
     lift = lift_import_options(o);
+    if (o.has("--plots")) {
+      const std::string& name = o.values.at("--plots");
+      const auto ends_with = [&](const char* tail) {
+        const std::string t(tail);
+        return name.size() > t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+      };
+      if (!ends_with(".svg") && !ends_with(".png"))
+        throw Usage("--plots takes a file name ending in .svg or .png, not '" + name + "'");
+    }
   } catch (const Usage& e) {
     err << "veltrano-batch: " << e.what() << " (see --help)\n";
     return 2;
@@ -366,19 +394,27 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const bool coordinates =
         o.has("--raw") || o.has("--corrected") || o.has("--dxf") || o.has("--cam-dxf");
     const bool picture = o.has("--picture");
-    const bool check = o.has("--analysis") || o.has("--wheel-diameter");
+    const bool check = o.has("--analysis") || o.has("--wheel-diameter") || o.has("--curves") ||
+                       o.has("--plots");
+    if (o.has("--plots") && !plots)
+      throw Error("--plots is drawn by veltrano-plot, which this program cannot start");
     FileSet files;
     std::string check_line;
     if (coordinates || check || !picture) {
       genXYcoordClick();
       if (check) {
         const double wheel = o.has("--wheel-diameter") ? number(o, "--wheel-diameter") : 0;
-        const analysis::AnalysisReport report =
-            analysis::analyse(analysis_input_of_generate_pass(wheel));
+        const std::shared_ptr<const ContourCheck> checked = current_contour_check(wheel);
+        const analysis::AnalysisReport& report = checked->report;
         check_line = analysis::summary_line(report);
         if (o.has("--analysis")) files.add(o.values.at("--analysis"), analysis_json(report));
         if (o.has("--wheel-list") && report.wheel)
           files.add(o.values.at("--wheel-list"), wheel_list_bytes(*report.wheel));
+        if (o.has("--curves")) files.add(o.values.at("--curves"), analysis::curves_csv(report));
+        if (o.has("--plots")) {
+          const std::string& name = o.values.at("--plots");
+          files.add(name, plots(*checked, name, o.lift_file));
+        }
       }
       if (o.has("--raw")) files.add(o.values.at("--raw"), list_file_bytes(form1.XYcoordinates));
       if (o.has("--corrected"))

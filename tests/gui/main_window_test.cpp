@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
@@ -116,7 +117,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->client()->size(), QSize(1299 - 16, 795 - 39));
     QCOMPARE(window->client()->geometry().top(), window->menu_bar->geometry().bottom() + 1);
     QVERIFY(window->menu_bar->height() > 10);
-    QCOMPARE(window->size(), QSize(1299 - 16, 795 - 39 + window->menu_bar->height()));
+    // The status bar lies under it.
+    QCOMPARE(window->status_bar->geometry().top(), window->client()->geometry().bottom() + 1);
+    QVERIFY(window->status_bar->height() > 10);
+    QCOMPARE(window->size(), QSize(1299 - 16, 795 - 39 + window->menu_bar->height() +
+                                                  window->status_bar->height()));
     QCOMPARE(control<QWidget>("Panel1")->geometry(), QRect(216, 3, 760, 750));
     QCOMPARE(control<QWidget>("pbox1")->geometry(), QRect(6, 3, 750, 750));
     QCOMPARE(control<QWidget>("Panel3")->geometry(), QRect(990, 36, 274, 7));

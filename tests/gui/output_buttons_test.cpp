@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -219,18 +220,22 @@ class OutputButtonsTest : public QObject {
     QCOMPARE(read_all(dir.filePath("b.txt")).count("\r\n"), 720);
   }
 
-  void menu_bar_holds_file_and_help() {
+  void menu_bar_holds_file_analysis_and_help() {
     const QList<QAction*> menus = window->menu_bar->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 3);
     QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
-    QCOMPARE(menus[1]->text(), QStringLiteral("&Help"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("&Analysis"));
+    QCOMPARE(menus[2]->text(), QStringLiteral("&Help"));
     QStringList items;
     for (QAction* a : menus[0]->menu()->actions())
       if (!a->isSeparator()) items << a->text();
     QCOMPARE(items, QStringList({"Load data...", "Import lift table...", "Save raw coordinates...",
-                                 "Save cor. coordinates...", "Export contour for CAM...", "Quit"}));
+                                 "Save cor. coordinates...", "Export contour for CAM...",
+                                 "Save drawing...", "Quit"}));
     QCOMPARE(menus[1]->menu()->actions().size(), 1);
-    QCOMPARE(menus[1]->menu()->actions()[0]->text(), QStringLiteral("About Veltrano"));
+    QCOMPARE(menus[1]->menu()->actions()[0]->text(), QStringLiteral("Cam analysis..."));
+    QCOMPARE(menus[2]->menu()->actions().size(), 1);
+    QCOMPARE(menus[2]->menu()->actions()[0]->text(), QStringLiteral("About Veltrano"));
 
     // The file items do what the buttons do.
     generate();
@@ -252,6 +257,28 @@ class OutputButtonsTest : public QObject {
     QVERIFY2(about.startsWith("About Veltrano: "), qPrintable(about));
     QVERIFY2(about.contains("version " VELTRANO_VERSION), qPrintable(about));
     QVERIFY(boxes.isEmpty());
+  }
+
+  // "Save drawing..." writes the picture the batch tool's --picture writes
+  // for the same calculation, byte for byte.
+  void save_drawing_equals_the_batch_picture() {
+    QTemporaryDir dir;
+    const QString lift = QStringLiteral(VELTRANO_SOURCE_DIR "/examples/cycloidal-8mm.txt");
+    window->load_lift_data(lift);
+    window->type_select_items->button(1)->click();  // roller
+    control<QPushButton>("calculate_lobe")->click();
+    answer_save_dialog([this] { window->save_drawing_action->trigger(); }, dir.filePath("drawing"));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+    const QByteArray file = read_all(dir.filePath("drawing.png"));
+    QVERIFY(file.startsWith("\x89PNG\r\n"));
+    QCOMPARE(QImage::fromData(file).size(), QSize(750, 750));
+
+    QProcess batch;
+    batch.start(QStringLiteral(VELTRANO_BATCH_EXE),
+                {"--follower", "roller", "--picture", dir.filePath("b.png"), lift});
+    QVERIFY(batch.waitForFinished(30000));
+    QCOMPARE(batch.exitCode(), 0);
+    QCOMPARE(read_all(dir.filePath("b.png")), file);
   }
 
   // Before a generate pass there is no contour: the box says so and no save

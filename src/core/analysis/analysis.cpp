@@ -46,6 +46,14 @@ LiftError compare(const std::vector<double>& simulated, const std::vector<double
   return e;
 }
 
+// Simulated less prepared lift, sample by sample (NaN where no contact).
+std::vector<double> differences(const std::vector<double>& simulated,
+                                const std::vector<double>& lift) {
+  std::vector<double> d(lift.size());
+  for (std::size_t i = 0; i < lift.size(); ++i) d[i] = simulated[i] - lift[i];
+  return d;
+}
+
 // The lift angle of every contour point: that of the sample whose contact
 // lies on it, and for a point no sample touches, that of the nearest touched
 // point along the contour.
@@ -166,6 +174,8 @@ AnalysisReport analyse(const AnalysisInput& in) {
   const Simulation raw = simulate_follower(g, in.contour);
   int missing = 0;
   out.lift_error = compare(raw.lift, in.lift, missing);
+  out.curves.lift_error = differences(raw.lift, in.lift);
+  if (g.kind == FollowerType::flat_tappet) out.curves.contact_offset = raw.face_offset;
   warn_lift(out.lift_error, "exported", w);
   if (missing > 0)
     w.push_back("The follower finds no contact with the contour at " + std::to_string(missing) +
@@ -176,6 +186,7 @@ AnalysisReport analyse(const AnalysisInput& in) {
       const Simulation cor = simulate_follower(g, in.corrected);
       int corrected_missing = 0;
       out.corrected_lift_error = compare(cor.lift, in.lift, corrected_missing);
+      out.curves.corrected_lift_error = differences(cor.lift, in.lift);
       warn_lift(*out.corrected_lift_error, "corrected", w);
       corrected_angles = angles_of_points(cor.contact, in.corrected.size());
     } else {
@@ -198,6 +209,13 @@ AnalysisReport analyse(const AnalysisInput& in) {
     return out;
   }
   out.motion = motion_of(fitted);
+  {
+    Curves motion = motion_curves(fitted);
+    out.curves.lift = std::move(motion.lift);
+    out.curves.velocity = std::move(motion.velocity);
+    out.curves.acceleration = std::move(motion.acceleration);
+    out.curves.jerk = std::move(motion.jerk);
+  }
   if (out.motion.acceleration_sign_changes > kNoisySignChanges)
     w.push_back("The lift table is noisy: its acceleration changes sign " +
                 std::to_string(out.motion.acceleration_sign_changes) +

@@ -105,6 +105,11 @@ struct RollerReport {
   // stretches where the present one does.
   double min_base_circle_diameter = 0;
   std::vector<Stretch> undercut;
+  // Per lift sample: the signed pressure angle (degrees) and the signed
+  // radius of curvature of the roller centre's path (mm, positive where it
+  // bends round the cam centre; infinite where straight).
+  std::vector<double> pressure_angle_along;
+  std::vector<double> path_radius_along;
 };
 
 struct MotionReport {
@@ -129,6 +134,21 @@ struct WheelReport {
   std::vector<Stretch> tighter_concave;
 };
 
+// The curves behind the figures, one value per lift sample (sample i at
+// 0.1 i degrees), NaN where there is none. Empty when the check stopped
+// before it got to them.
+struct Curves {
+  // The prepared lift through the fitted spline, and its motion per cam
+  // degree: mm, mm/deg, mm/deg2, mm/deg3.
+  std::vector<double> lift, velocity, acceleration, jerk;
+  // Valve lift of the follower put on the raw contour, less the prepared
+  // lift (mm); the same on the corrected points (empty without them).
+  std::vector<double> lift_error, corrected_lift_error;
+  // Flat tappet: where the face touches the raw contour, signed, from its
+  // axis (mm, on the cam's scale); empty for the other kinds.
+  std::vector<double> contact_offset;
+};
+
 struct AnalysisReport {
   FollowerType follower = FollowerType::flat_tappet;
   LiftError lift_error;
@@ -140,6 +160,7 @@ struct AnalysisReport {
   MotionReport motion;
   std::optional<WheelReport> wheel;
   std::vector<std::string> warnings;
+  Curves curves;
 };
 
 // The whole check. An input it cannot judge (too few points, lift table of

@@ -110,18 +110,20 @@ struct PathScan {
   int min_at = 0;
   double max_pressure = 0;
   int pressure_at = 0;
-  std::vector<double> radius;
+  std::vector<double> radius, pressure;
 };
 
 template <class Centre, class Direction>
 PathScan scan_path(const Centre& centre, double w, const Direction& motion_direction) {
   PathScan out;
   out.radius.resize(kLiftSamples);
+  out.pressure.resize(kLiftSamples);
   for (int i = 0; i < kLiftSamples; ++i) {
     double ux, uy, radius, pressure;
     motion_direction(i, ux, uy);
     path_figures(centre(i), w, ux, uy, radius, pressure);
     out.radius[static_cast<std::size_t>(i)] = radius;
+    out.pressure[static_cast<std::size_t>(i)] = pressure;
     if (radius > 0 && radius < out.min_convex) {
       out.min_convex = radius;
       out.min_at = i;
@@ -246,15 +248,31 @@ FittedLift fit_lift(const std::vector<double>& lift) {
   return out;
 }
 
+Curves motion_curves(const FittedLift& f) {
+  Curves c;
+  c.lift = f.value;
+  const std::size_t n = f.value.size();
+  c.velocity.resize(n);
+  c.acceleration.resize(n);
+  c.jerk.resize(n);
+  // Per sample step (0.1 degree) to per degree.
+  for (std::size_t i = 0; i < n; ++i) {
+    c.velocity[i] = f.d1[i] * 10;
+    c.acceleration[i] = f.d2[i] * 100;
+    c.jerk[i] = f.d3[i] * 1000;
+  }
+  return c;
+}
+
 MotionReport motion_of(const FittedLift& f) {
   MotionReport m;
   m.resolution = f.resolution;
   const int n = static_cast<int>(f.value.size());
   if (n == 0) return m;
-  // Per sample step (0.1 degree) to per degree.
-  auto v = [&](int i) { return f.d1[static_cast<std::size_t>(i)] * 10; };
-  auto a = [&](int i) { return f.d2[static_cast<std::size_t>(i)] * 100; };
-  auto j = [&](int i) { return f.d3[static_cast<std::size_t>(i)] * 1000; };
+  const Curves c = motion_curves(f);
+  auto v = [&](int i) { return c.velocity[static_cast<std::size_t>(i)]; };
+  auto a = [&](int i) { return c.acceleration[static_cast<std::size_t>(i)]; };
+  auto j = [&](int i) { return c.jerk[static_cast<std::size_t>(i)]; };
   m.max_velocity = m.min_velocity = v(0);
   m.max_acceleration = m.min_acceleration = a(0);
   double peak_a = 0;
@@ -311,6 +329,8 @@ RollerReport roller_check(const FollowerGeometry& g, const FittedLift& f) {
   out.at_deg = deg_of(p.pressure_at);
   out.min_path_radius = std::isfinite(p.min_convex) ? p.min_convex : 0;
   out.path_radius_at_deg = deg_of(p.min_at);
+  out.pressure_angle_along = p.pressure;
+  out.path_radius_along = p.radius;
   auto tight = [&](int i) {
     const double rho = p.radius[static_cast<std::size_t>(i)];
     return rho > 0 && rho < r;
@@ -418,6 +438,8 @@ RollerReport finger_check(const FollowerGeometry& g, const FittedLift& f) {
   out.at_deg = deg_of(path.pressure_at);
   out.min_path_radius = std::isfinite(path.min_convex) ? path.min_convex : 0;
   out.path_radius_at_deg = deg_of(path.min_at);
+  out.pressure_angle_along = path.pressure;
+  out.path_radius_along = path.radius;
   auto tight = [&](int i) {
     const double rho = path.radius[static_cast<std::size_t>(i)];
     return rho > 0 && rho < r;

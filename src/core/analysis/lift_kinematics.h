@@ -25,6 +25,9 @@ double table_resolution(const std::vector<double>& lift);
 
 FittedLift fit_lift(const std::vector<double>& lift);
 
+// Lift, velocity, acceleration and jerk per cam degree, sample by sample;
+// the other curves are left empty.
+Curves motion_curves(const FittedLift& fitted);
 MotionReport motion_of(const FittedLift& fitted);
 
 FlatTappetReport flat_tappet_check(const FollowerGeometry& g, const FittedLift& fitted);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/contour_check.h"
 
+#include <memory>
+
 #include "app/numbers.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
@@ -43,7 +45,11 @@ bool raw_line_point(const std::string& line, double& x, double& y) {
   return true;
 }
 
-analysis::AnalysisInput analysis_input_of_generate_pass(double wheel_diameter) {
+namespace {
+
+// Everything of the analysis input but the raw contour, as the window holds
+// it now.
+analysis::AnalysisInput settings_now() {
   analysis::AnalysisInput in;
   const int kind = form1.type_select;
   const bool finger = kind == 2 || kind == 3;
@@ -58,16 +64,83 @@ analysis::AnalysisInput analysis_input_of_generate_pass(double wheel_diameter) {
   g.rollercenter_hinge = ff_rollercenter_hinge;
   g.valvepoint_hinge = ff_valvepoint_hinge;
   in.lift.assign(lift_table, lift_table + analysis::kLiftSamples);
-  for (const std::string& line : form1.XYcoordinates.lines()) {
-    double x = 0, y = 0;
-    if (raw_line_point(line, x, y)) in.contour.push_back({x, y});
-  }
   if (spacing_mode != 3)
     for (int k = 0; k < corrected_point_count(); ++k)
       in.corrected.push_back({corrected_x[k], corrected_y[k]});
-  in.wheel_diameter = wheel_diameter;
   in.wheel_step_deg = spacing_mode == 0 ? 1 : spacing_mode == 1 ? 0.5 : 0.1;
   return in;
+}
+
+std::vector<analysis::Point> raw_list_points() {
+  std::vector<analysis::Point> points;
+  points.reserve(static_cast<std::size_t>(form1.XYcoordinates.count()));
+  for (const std::string& line : form1.XYcoordinates.lines()) {
+    double x = 0, y = 0;
+    if (raw_line_point(line, x, y)) points.push_back({x, y});
+  }
+  return points;
+}
+
+// The settings of the last generate pass that went through, and which
+// revision of the raw list they belong to. Reading the list back costs more
+// than the whole pass, so it waits until someone asks for the check.
+struct Kept {
+  bool present = false;
+  unsigned long generation = 0;  // grows with every generate pass
+  analysis::AnalysisInput settings;
+};
+Kept kept;
+
+struct Cached {
+  unsigned long generation = 0, raw_revision = 0;
+  double wheel_diameter = 0;
+  std::shared_ptr<const ContourCheck> check;
+};
+Cached cached;
+
+}  // namespace
+
+analysis::AnalysisInput analysis_input_of_generate_pass(double wheel_diameter) {
+  analysis::AnalysisInput in = settings_now();
+  in.contour = raw_list_points();
+  in.wheel_diameter = wheel_diameter;
+  return in;
+}
+
+void keep_checked_contour() {
+  kept.present = true;
+  ++kept.generation;
+  kept.settings = settings_now();
+}
+
+void forget_checked_contour() {
+  kept.present = false;
+  cached.check.reset();
+}
+
+void reset_contour_check() {
+  kept = Kept{};
+  cached = Cached{};
+}
+
+std::shared_ptr<const ContourCheck> current_contour_check(double wheel_diameter) {
+  if (!kept.present) return nullptr;
+  const unsigned long revision = form1.XYcoordinates.revision();
+  if (cached.check && cached.generation == kept.generation && cached.raw_revision == revision &&
+      cached.wheel_diameter == wheel_diameter)
+    return cached.check;
+  auto check = std::make_shared<ContourCheck>();
+  check->input = kept.settings;
+  // Lines typed into the raw list by hand since the pass are checked as they
+  // stand: they are what "Save raw coordinates" writes.
+  check->input.contour = cached.check && cached.generation == kept.generation &&
+                                 cached.raw_revision == revision
+                             ? cached.check->input.contour
+                             : raw_list_points();
+  check->input.wheel_diameter = wheel_diameter;
+  check->report = analysis::analyse(check->input);
+  cached = {kept.generation, revision, wheel_diameter, check};
+  return check;
 }
 
 std::string wheel_list_bytes(const analysis::WheelReport& wheel) {

@@ -4,6 +4,7 @@
 // points. The window and the batch tool both check a contour through here.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,33 @@ namespace veltrano {
 // ran. The wheel steps follow "X - Y coords / Radius degree steps" (a tenth
 // of a degree for raw spacing). A wheel diameter of 0 lists no wheel.
 analysis::AnalysisInput analysis_input_of_generate_pass(double wheel_diameter);
+
+// A contour as the cam analysis checked it: what went in, what came out.
+struct ContourCheck {
+  analysis::AnalysisInput input;
+  analysis::AnalysisReport report;
+};
+
+// Notes that a generate pass has just made a contour, with the follower
+// settings, the prepared lift and the corrected points it was made with
+// (genXYcoordClick calls it when the pass went through). Cheap: the raw
+// list is read back only when the contour is checked.
+void keep_checked_contour();
+// The lists were cleared: there is no contour to check any more.
+void forget_checked_contour();
+void reset_contour_check();
+
+// The cam analysis of the current state: the contour of the last generate
+// pass, as its raw list stands now, checked against the lift and follower it
+// was made for, with a grinding wheel of `wheel_diameter` (0: none). Nothing
+// (a null pointer) while there is no contour to check. Computed once for
+// each contour and wheel: a calculation that leaves them as they are, such
+// as a turn of "Rotate Cam", gets the same check back at no cost.
+std::shared_ptr<const ContourCheck> current_contour_check(double wheel_diameter);
+
+// What the window says while there is nothing to check.
+inline constexpr const char* kNothingToCheck =
+    "Contour check: no contour yet; \"Generate XY coordinates\" makes one";
 
 // The x and y of one raw list line: the two fields written with eight
 // decimals, with either decimal separator. False for a line without them.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/calculate.h"
+#include "app/contour_check.h"
 #include "app/errors.h"
 #include "app/numbers.h"
 #include "model/controls.h"
@@ -50,6 +51,7 @@ void XYclearClick() {
   form1.XYequalcoordinates.clear();
   form1.calclines.clear();
   forget_cam_contour();
+  forget_checked_contour();
 }
 
 namespace {
@@ -71,6 +73,7 @@ void genXYcoordClick() {
   }
   clear_run_flags();
   keep_cam_contour();
+  keep_checked_contour();
 }
 
 std::string read_lift_file(const std::string& path) {
@@ -150,6 +153,7 @@ void reset_all() {
   reset_surface();
   reset_first_angle();
   reset_cam_contour();
+  reset_contour_check();
 }
 
 }  // namespace veltrano

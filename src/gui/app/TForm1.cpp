@@ -17,11 +17,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <cstddef>
 #include <type_traits>
 
+#include "analysis_window.h"
 #include "app/calculate.h"
+#include "app/contour_check.h"
 #include "app/handlers.h"
 #include "app/numbers.h"
 #include "control_sync.h"
@@ -33,6 +37,7 @@
 #include "output/cam_dxf.h"
 #include "output/coordinate_files.h"
 #include "output/corrected_tools.h"
+#include "png_image.h"
 #include "spin_edit_widget.h"
 #include "surface_view.h"
 
@@ -79,6 +84,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->setMenuBar(menu_bar);
   // A larger window leaves the client area at its top left, as before.
   layout->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
+  // The status bar lies under the client area: the window grows by its height.
+  status_bar = new QStatusBar(this);
+  status_bar->setObjectName(QStringLiteral("status_bar"));
+  status_bar->setSizeGripEnabled(false);
+  contour_check_status = new QLabel(status_bar);
+  contour_check_status->setObjectName(QStringLiteral("contour_check_status"));
+  status_bar->addWidget(contour_check_status, 1);
+  layout->addWidget(status_bar);
 
   build_left_column();
   build_surface();
@@ -87,10 +100,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   layout->activate();  // the size and places are known before the window is shown
   resize(sizeHint());
 
+  connect(&ControlSync::instance(), &ControlSync::handlerFinished, this,
+          &TForm1::refresh_contour_check);
   created_ = ControlSync::instance().run(veltrano::FormCreate);
 }
 
-TForm1::~TForm1() { ControlSync::instance().unbind_all(this); }
+TForm1::~TForm1() {
+  // Closing the analysis window moves the focus, and a field losing it
+  // reports its text: to this window, while it is still whole.
+  delete analysis_window_;
+  analysis_window_ = nullptr;
+  ControlSync::instance().unbind_all(this);
+}
 
 void TForm1::set_setup_dialogs(TForm2* finger_a, TForm3* finger_b, TForm4* flat,
                                TForm5* roller) {
@@ -119,9 +140,15 @@ void TForm1::build_menu_bar() {
   file->addSeparator();
   export_cam_action = file->addAction(QStringLiteral("Export contour for CAM..."), this,
                                       &TForm1::export_cam_contourClick);
+  save_drawing_action =
+      file->addAction(QStringLiteral("Save drawing..."), this, &TForm1::save_drawingClick);
   file->addSeparator();
   quit_action = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
   quit_action->setShortcut(QKeySequence::Quit);
+  QMenu* analysis = menu_bar->addMenu(QStringLiteral("&Analysis"));
+  analysis->setObjectName(QStringLiteral("analysis_menu"));
+  cam_analysis_action =
+      analysis->addAction(QStringLiteral("Cam analysis..."), this, &TForm1::cam_analysisClick);
   QMenu* help = menu_bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("help_menu"));
   about_action = help->addAction(QStringLiteral("About Veltrano"), this, &TForm1::aboutClick);
@@ -133,6 +160,49 @@ void TForm1::aboutClick() {
                                     "<p>Designs the lobe of an engine cam from a valve-lift "
                                     "curve and exports its contour as coordinate lists and "
                                     "DXF.</p><p>Licence: GNU GPL version 3 or later.</p>"));
+}
+
+// ---- the contour check ---------------------------------------------------------
+
+void TForm1::refresh_contour_check() {
+  const double wheel = analysis_window_ ? analysis_window_->wheel_diameter() : 0;
+  std::shared_ptr<const veltrano::ContourCheck> check;
+  QString line;
+  try {
+    check = veltrano::current_contour_check(wheel);
+    line = QString::fromStdString(check ? veltrano::analysis::summary_line(check->report)
+                                        : veltrano::kNothingToCheck);
+  } catch (const std::exception& e) {
+    line = QStringLiteral("Contour check: ") + QString::fromStdString(e.what());
+  }
+  contour_check_status->setText(line);
+  QPalette p = contour_check_status->palette();
+  const bool warned = check && !check->report.warnings.empty();
+  p.setColor(QPalette::WindowText, warned ? QColor(200, 0, 0) : QColor(Qt::black));
+  contour_check_status->setPalette(p);
+  if (analysis_window_) analysis_window_->show_check(std::move(check));
+}
+
+void TForm1::cam_analysisClick() {
+  if (!analysis_window_) {
+    analysis_window_ = new AnalysisWindow(this);
+    connect(analysis_window_, &AnalysisWindow::wheelDiameterChanged, this,
+            &TForm1::refresh_contour_check);
+    refresh_contour_check();
+    // Beside the main window where the screen has room, else over its
+    // right-hand part, which holds the result fields.
+    if (const QScreen* screen = this->screen()) {
+      const QRect area = screen->availableGeometry();
+      const QRect frame = frameGeometry();
+      const QSize size = analysis_window_->size();
+      int left = frame.right() + 1;
+      if (left + size.width() > area.right()) left = std::max(area.left(), area.right() - size.width());
+      analysis_window_->move(left, std::max(area.top(), frame.top()));
+    }
+  }
+  analysis_window_->show();
+  analysis_window_->raise();
+  analysis_window_->activateWindow();
 }
 
 // ---- building blocks -------------------------------------------------------
@@ -455,6 +525,18 @@ void TForm1::savecorClick() {
   const QString chosen =
       chosen_save_name(save1(), QStringLiteral("Cam corrected coordinates/Radius Files (*.txt)"));
   if (!chosen.isEmpty()) save_corrected_coordinates(chosen);
+}
+
+void TForm1::save_drawingClick() {
+  const QString chosen = chosen_save_name(save1(), QStringLiteral("PNG pictures (*.png)"));
+  if (!chosen.isEmpty()) save_drawing(chosen);
+}
+
+void TForm1::save_drawing(const QString& chosen) {
+  const QString file =
+      chosen.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? chosen : chosen + ".png";
+  const std::string name = QFile::encodeName(file).toStdString();
+  ControlSync::instance().run([&name] { veltrano::save_file(name, veltrano::surface_png_bytes()); });
 }
 
 void TForm1::export_cam_contourClick() {

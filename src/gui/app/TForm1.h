@@ -13,6 +13,7 @@
 #include "model/controls.h"
 
 class QAction;
+class AnalysisWindow;
 class QButtonGroup;
 class QCheckBox;
 class QFileDialog;
@@ -23,6 +24,7 @@ class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 class SpinEditWidget;
 class SurfaceView;
 class TForm2;
@@ -57,6 +59,11 @@ class TForm1 : public QWidget {
   void save_corrected_coordinates(const QString& chosen);
   // What "Export contour for CAM..." does with the chosen name.
   void export_cam_contour(const QString& chosen);
+  // What "Save drawing..." does with the chosen name.
+  void save_drawing(const QString& chosen);
+
+  // The "Cam analysis" window, made on first use (nullptr before).
+  AnalysisWindow* analysis_window() const { return analysis_window_; }
 
   // The client area that holds every control, below the menu bar.
   QWidget* client() const { return client_; }
@@ -70,6 +77,14 @@ class TForm1 : public QWidget {
   QAction* export_cam_action;
   QAction* quit_action;
   QAction* about_action;
+  // "File", "Save drawing...": the drawing surface as PNG.
+  QAction* save_drawing_action;
+  // "Analysis", "Cam analysis...".
+  QAction* cam_analysis_action;
+
+  // Status bar under the client area: the contour check's summary line.
+  QStatusBar* status_bar;
+  QLabel* contour_check_status;
 
   // Inputs and actions, left column and below the surface.
   QPlainTextEdit* inputdata;
@@ -147,6 +162,11 @@ class TForm1 : public QWidget {
   void savecorClick();
   void export_cam_contourClick();
   void aboutClick();
+  void save_drawingClick();
+  void cam_analysisClick();
+  // The status bar's line and the analysis window, after every handler:
+  // the check is made again only when its contour or wheel changed.
+  void refresh_contour_check();
   void drawcorrectedcoordsClick();
   void findcircleClick();
 
@@ -176,6 +196,7 @@ class TForm1 : public QWidget {
   QFileDialog* import_open_ = nullptr;
   QFileDialog* save1_ = nullptr;
   QWidget* client_ = nullptr;
+  AnalysisWindow* analysis_window_ = nullptr;
   bool created_ = false;
 };
 

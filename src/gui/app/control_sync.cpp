@@ -164,6 +164,7 @@ bool ControlSync::run(const std::function<void()>& handler) {
   }
   push();
   running_ = false;
+  emit handlerFinished();
   if (!ok) show_error(message);
   return ok;
 }

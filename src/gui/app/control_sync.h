@@ -64,6 +64,9 @@ class ControlSync : public QObject {
  signals:
   // The surface buffer changed and wants painting.
   void surfaceChanged();
+  // A handler has run (and its changes are in the widgets), whether or not
+  // it ended with an error; before the error is shown.
+  void handlerFinished();
 
  private:
   ControlSync() = default;

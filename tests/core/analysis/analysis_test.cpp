@@ -392,6 +392,17 @@ TEST(CamAnalysis, PressureAngleOfTheDiscWithOffset) {
   // most asin((5 + 2) / 26).
   EXPECT_NEAR(report.roller->max_pressure_angle_deg, std::asin(7.0 / 26) / kDeg, 0.01);
   EXPECT_LT(report.lift_error.max, 1e-7);
+  // And sample by sample, with the disc centre turned into the follower's
+  // frame as the roller meets that sample.
+  ASSERT_EQ(report.roller->pressure_angle_along.size(), 3600u);
+  const double reach = disc.radius + g.roller_diameter / 2;
+  for (int i = 0; i < 3600; i += 7) {
+    const Point c = turned_back(disc.centre(), turn_of(FollowerType::roller, i));
+    const double lean = std::asin((g.roller_offset - c.x) / reach) / kDeg;
+    ASSERT_NEAR(std::abs(report.roller->pressure_angle_along[static_cast<std::size_t>(i)]),
+                std::abs(lean), 0.01)
+        << i;
+  }
 }
 
 TEST(CamAnalysis, ClassicConstructionsOnASoundLobe) {
@@ -566,4 +577,99 @@ TEST(CamAnalysis, CornerOfTheContourIsNotRoundedOff) {
   });
   const analysis::Simulation sim = analysis::simulate_follower(in.follower, in.contour);
   EXPECT_LT(max_error(sim.lift, in.lift), 1e-6);
+}
+
+TEST(CamAnalysis, MotionCurvesOfACycloidInClosedForm) {
+  // s = h (2u - sin(4 pi u) / (2 pi)) on the rise, u = (theta - 110) / 140
+  // up to 0.5, and its mirror on the return: velocity h (2 - 2 cos 4 pi u) /
+  // D, acceleration 8 pi h sin(4 pi u) / D^2, jerk 32 pi^2 h cos(4 pi u) /
+  // D^3 per degree (D = 140 degrees), the signs turned on the return.
+  const double h = 10, D = 140, start = 110;
+  test::set_lift(test::cycloidal_lift(h, D));
+  const analysis::AnalysisReport report = analysis::analyse(input_from_generate_pass(4));
+  const analysis::Curves& c = report.curves;
+  ASSERT_EQ(c.velocity.size(), 3600u);
+  ASSERT_EQ(c.acceleration.size(), 3600u);
+  ASSERT_EQ(c.jerk.size(), 3600u);
+  const double v_peak = 4 * h / D, a_peak = 8 * kPi * h / (D * D),
+               j_peak = 32 * kPi * kPi * h / (D * D * D);
+  for (int i = 0; i < 3600; ++i) {
+    const double u = (0.1 * i - start) / D;
+    const double w = 4 * kPi * u, turn = u <= 0.5 ? 1 : -1;
+    const bool lobe = u > 0 && u < 1;
+    const double v = lobe ? turn * h * (2 - 2 * std::cos(w)) / D : 0;
+    const double a = lobe ? turn * 8 * kPi * h * std::sin(w) / (D * D) : 0;
+    const double j = lobe ? turn * 32 * kPi * kPi * h * std::cos(w) / (D * D * D) : 0;
+    const auto k = static_cast<std::size_t>(i);
+    ASSERT_NEAR(c.lift[k], lobe ? (u <= 0.5 ? h * (2 * u - std::sin(w) / (2 * kPi))
+                                            : h * (2 - 2 * u + std::sin(w) / (2 * kPi)))
+                                : 0,
+                1e-6)
+        << i;
+    ASSERT_NEAR(c.velocity[k], v, 1e-5 * v_peak) << i;
+    ASSERT_NEAR(c.acceleration[k], a, 2e-3 * a_peak) << i;
+    // The jerk jumps at both ends and at the nose; elsewhere it follows.
+    if (std::abs(u) > 0.01 && std::abs(u - 0.5) > 0.01 && std::abs(u - 1) > 0.01) {
+      ASSERT_NEAR(c.jerk[k], j, 2e-2 * j_peak) << i;
+    }
+  }
+}
+
+TEST(CamAnalysis, LiftErrorCurveIsTheFollowerLessTheTable) {
+  // The disc under the flat tappet lifts e (1 - cos theta) exactly; a table
+  // that asks 0.02 mm more between 100 and 101 degrees is missed by that
+  // much there and nowhere else.
+  const Disc disc;
+  AnalysisInput in;
+  in.follower = geometry(FollowerType::flat_tappet, disc);
+  in.contour = disc.rim(3600);
+  in.lift = test::samples(3600, [&](int i) {
+    return disc.ecc * (1 - std::cos(0.1 * i * kDeg)) + (i >= 1000 && i <= 1010 ? 0.02 : 0);
+  });
+  const analysis::AnalysisReport report = analysis::analyse(in);
+  const analysis::Curves& c = report.curves;
+  ASSERT_EQ(c.lift_error.size(), 3600u);
+  EXPECT_TRUE(c.corrected_lift_error.empty());
+  for (int i = 0; i < 3600; ++i)
+    ASSERT_NEAR(c.lift_error[static_cast<std::size_t>(i)], i >= 1000 && i <= 1010 ? -0.02 : 0, 1e-8)
+        << i;
+  EXPECT_NEAR(report.lift_error.max, 0.02, 1e-8);
+  EXPECT_GE(report.lift_error.at_deg, 100);
+  EXPECT_LE(report.lift_error.at_deg, 101);
+  // The face is touched where the disc centre stands off the axis:
+  // e sin(theta) to one side, then the other.
+  ASSERT_EQ(c.contact_offset.size(), 3600u);
+  const double side = c.contact_offset[900] > 0 ? 1 : -1;
+  for (int i = 0; i < 3600; i += 5)
+    ASSERT_NEAR(side * c.contact_offset[static_cast<std::size_t>(i)],
+                disc.ecc * std::sin(0.1 * i * kDeg), 1e-6)
+        << i;
+}
+
+TEST(CamAnalysis, CurvesOnlyOfTheFollowerKind) {
+  const Disc disc;
+  for (FollowerType kind : {FollowerType::flat_tappet, FollowerType::roller, FollowerType::finger_a,
+                            FollowerType::knife_edge}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    AnalysisInput in;
+    in.follower = geometry(kind, disc);
+    in.contour = disc.rim(3600);
+    in.lift = disc_lift(disc, in.follower);
+    in.corrected = disc.rim(360);
+    const analysis::AnalysisReport report = analysis::analyse(in);
+    EXPECT_EQ(report.curves.corrected_lift_error.size(), 3600u);
+    EXPECT_EQ(report.curves.contact_offset.size(), kind == FollowerType::flat_tappet ? 3600u : 0u);
+    const analysis::RollerReport* path = report.roller   ? &*report.roller
+                                         : report.finger ? &*report.finger
+                                                         : nullptr;
+    const bool rolls = kind == FollowerType::roller || kind == FollowerType::finger_a;
+    EXPECT_EQ(path != nullptr, rolls);
+    if (path) {
+      EXPECT_EQ(path->pressure_angle_along.size(), 3600u);
+      EXPECT_EQ(path->path_radius_along.size(), 3600u);
+    }
+  }
+  // A report that stopped before the curves has none.
+  AnalysisInput none;
+  EXPECT_TRUE(analysis::analyse(none).curves.lift.empty());
 }
