@@ -15,8 +15,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "view/surface.h"
 

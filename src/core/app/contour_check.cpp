@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/contour_check.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"

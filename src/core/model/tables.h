@@ -7,17 +7,11 @@
 // grows; every index used must lie inside its table.
 #pragma once
 
-#include <cstddef>
+#include "base/units.h"
 
 namespace veltrano {
 
-inline constexpr int kTableSize = 5000;      // lift, slope and raw point tables
 inline constexpr int kFineTableSize = 40000; // equal-step tables
-inline constexpr int kSweepSteps = 3600;     // one contour point per 0.1 degree
-inline constexpr int kPeakIndex = 1800;      // where centring puts the highest lift
-
-// pi as every angle conversion of the program uses it.
-inline constexpr double pi = 3.141592653589793;
 
 // Lift tables: index = sample number (0.1 degree each).
 extern double lift_input[kTableSize];

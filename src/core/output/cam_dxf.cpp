@@ -11,8 +11,8 @@
 #include <map>
 #include <string_view>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "output/coordinate_files.h"
 

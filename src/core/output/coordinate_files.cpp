@@ -9,9 +9,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/errors.h"
-#include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "base/text_codec.h"
 #include "model/tables.h"
 
 namespace veltrano {

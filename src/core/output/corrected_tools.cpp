@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/calculate.h"
-#include "app/errors.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "model/tables.h"
 #include "output/coordinate_files.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "model/tables.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/calculate.h"
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"

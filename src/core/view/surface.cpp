@@ -149,9 +149,6 @@ void fill_rectangle(int left, int top, int right, int bottom, Colour brush) {
   }
 }
 
-double deg_to_rad(double degrees) { return degrees * pi / 180; }
-double rad_to_deg(double radians) { return radians * 180 / pi; }
-
 namespace {
 
 struct Direction {

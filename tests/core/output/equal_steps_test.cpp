@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/follower_params.h"

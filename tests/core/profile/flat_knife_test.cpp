@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/calculate.h"
-#include "app/errors.h"
 #include "app/handlers.h"
+#include "base/errors.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
