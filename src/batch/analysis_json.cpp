@@ -10,17 +10,17 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace analysis;
 
-const char* follower_name(FollowerType kind) {
+const char* follower_name(FollowerKind kind) {
   switch (kind) {
-    case FollowerType::flat_tappet:
+    case FollowerKind::flat_tappet:
       return "flat";
-    case FollowerType::roller:
+    case FollowerKind::roller:
       return "roller";
-    case FollowerType::finger_a:
+    case FollowerKind::finger_a:
       return "finger-a";
-    case FollowerType::finger_b:
+    case FollowerKind::finger_b:
       return "finger-b";
-    case FollowerType::knife_edge:
+    case FollowerKind::knife_edge:
       return "knife";
   }
   return "";

@@ -88,10 +88,6 @@ std::string between(const Stretch& s) {
 // do not count: no base circle is ground that close).
 std::string at_least(double diameter) { return fixed(std::ceil(diameter * 10 - 0.05) / 10, 1); }
 
-bool is_finger(FollowerType kind) {
-  return kind == FollowerType::finger_a || kind == FollowerType::finger_b;
-}
-
 std::string cannot_judge(const AnalysisInput& in) {
   if (in.lift.size() != static_cast<std::size_t>(kLiftSamples))
     return "The contour cannot be checked: the lift table has " + std::to_string(in.lift.size()) +
@@ -105,7 +101,7 @@ std::string cannot_judge(const AnalysisInput& in) {
   if (!(base > 0)) return "The contour cannot be checked: the base circle has no size";
   if (!is_finger(g.kind) && !(g.rocker_ratio > 0))
     return "The contour cannot be checked: the rocker ratio is not above 0";
-  if (g.kind == FollowerType::roller &&
+  if (g.kind == FollowerKind::roller &&
       !(r > 0 && (base + r) * (base + r) > g.roller_offset * g.roller_offset))
     return "The contour cannot be checked: the roller cannot reach the base circle on its axis";
   if (is_finger(g.kind)) {
@@ -203,7 +199,7 @@ AnalysisReport analyse(const AnalysisInput& in) {
                 std::to_string(out.motion.acceleration_sign_changes) + " times");
 
   switch (g.kind) {
-    case FollowerType::flat_tappet: {
+    case FollowerKind::flat_tappet: {
       out.flat_tappet = flat_tappet_check(g, fitted);
       for (double x : raw.face_offset)
         if (std::isfinite(x))
@@ -220,16 +216,16 @@ AnalysisReport analyse(const AnalysisInput& in) {
                     " mm avoids it");
       break;
     }
-    case FollowerType::roller:
+    case FollowerKind::roller:
       out.roller = roller_check(g, fitted);
       warn_path(*out.roller, "Roller", g.roller_diameter, w);
       break;
-    case FollowerType::finger_a:
-    case FollowerType::finger_b:
+    case FollowerKind::finger_a:
+    case FollowerKind::finger_b:
       out.finger = finger_check(g, fitted);
       warn_path(*out.finger, "Finger follower", g.roller_diameter, w);
       break;
-    case FollowerType::knife_edge:
+    case FollowerKind::knife_edge:
       break;
   }
 

@@ -8,6 +8,7 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "geometry/lift.h"
 #include "model/controls.h"
 #include "model/tables.h"
 #include "profile/calculators.h"
@@ -87,15 +88,6 @@ void centre_curve(int p) {
 }
 
 }  // namespace
-
-int sample_at_degrees(double degrees) {
-  double k = std::trunc(degrees);
-  if (!(k * 10 >= 0 && k * 10 < kTableSize)) {
-    k = std::fmod(k, 360.0);
-    if (k < 0) k += 360;
-  }
-  return static_cast<int>(k) * 10;
-}
 
 int follower_sample_index() {
   return sample_at_degrees(std::floor(peak_index / 10) - rotation_deg);

@@ -48,7 +48,7 @@ analysis::AnalysisInput analysis_input_of_generate_pass(double wheel_diameter) {
   const int kind = form1.type_select;
   const bool finger = kind == 2 || kind == 3;
   analysis::FollowerGeometry& g = in.follower;
-  g.kind = static_cast<analysis::FollowerType>(kind);
+  g.kind = static_cast<FollowerKind>(kind);
   g.base_circle_diameter = finger ? ff_basecircle : basecircle;
   g.roller_diameter = finger ? ff_rollerdiameter : rollerdiameter;
   g.face_diameter = flatfollower;

@@ -12,6 +12,7 @@
 #include "app/calculate.h"
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "geometry/lift.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
