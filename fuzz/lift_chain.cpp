@@ -39,6 +39,7 @@
 #include "app/calculate.h"
 #include "app/contour_check.h"
 #include "app/handlers.h"
+#include "app/output_handlers.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "fuzz_support.h"
@@ -47,7 +48,6 @@
 #include "model/tables.h"
 #include "output/cam_dxf.h"
 #include "output/coordinate_files.h"
-#include "output/corrected_tools.h"
 
 namespace veltrano::fuzz {
 namespace {

@@ -15,8 +15,4 @@ void calculate_lobeClick();
 // conversion.
 void read_lift_lines();
 
-// The entry the flat tappet, roller and knife edge stand on at the current
-// rotation: sample_at_degrees(floor(peak_index / 10) - rotation_deg).
-int follower_sample_index();
-
 }  // namespace veltrano

@@ -3,9 +3,9 @@
 
 #include "base/numbers.h"
 #include "model/controls.h"
-#include "model/follower_params.h"
 #include "model/tables.h"
 #include "output/coordinate_files.h"
+#include "profile/window_state.h"
 
 namespace veltrano {
 
@@ -45,18 +45,7 @@ bool raw_line_point(const std::string& line, double& x, double& y) {
 
 analysis::AnalysisInput analysis_input_of_generate_pass(double wheel_diameter) {
   analysis::AnalysisInput in;
-  const int kind = form1.type_select;
-  const bool finger = kind == 2 || kind == 3;
-  analysis::FollowerGeometry& g = in.follower;
-  g.kind = static_cast<FollowerKind>(kind);
-  g.base_circle_diameter = finger ? ff_basecircle : basecircle;
-  g.roller_diameter = finger ? ff_rollerdiameter : rollerdiameter;
-  g.face_diameter = flatfollower;
-  g.rocker_ratio = rockerratio;
-  g.roller_offset = follower_offset;
-  g.camcenter_hinge = ff_camcenter_hinge;
-  g.rollercenter_hinge = ff_rollercenter_hinge;
-  g.valvepoint_hinge = ff_valvepoint_hinge;
+  in.follower = follower_geometry(selected_follower_kind());
   in.lift.assign(lift_table, lift_table + analysis::kLiftSamples);
   for (const std::string& line : form1.XYcoordinates.lines()) {
     double x = 0, y = 0;

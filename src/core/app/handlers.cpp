@@ -13,6 +13,7 @@
 #include "model/tables.h"
 #include "output/cam_dxf.h"
 #include "output/raw_recorder.h"
+#include "profile/window_state.h"
 #include "view/surface.h"
 
 namespace veltrano {
@@ -26,8 +27,7 @@ void rotateChange() {
 void deg10stepClick() { form1.rotate.increment = form1.deg10step ? 10 : 1; }
 
 void type_selectClick() {
-  const int item = form1.type_select;
-  form1.X_move.set_value(item == 2 || item == 3 ? 200 : 375);
+  form1.X_move.set_value(is_finger(selected_follower_kind()) ? 200 : 375);
 }
 
 void dividersignClick() { output_decimal_separator = form1.dividersign == 0 ? ',' : '.'; }

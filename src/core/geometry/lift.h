@@ -13,6 +13,13 @@
 
 namespace veltrano {
 
+// Entry i of a table, and 0 beyond what it stores: a lift table holds 0
+// beyond its curve.
+inline double entry_or_zero(const std::vector<double>& table, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)]
+                                                               : 0.0;
+}
+
 // The lift curve as the constructions read it: sample i at 0.1 i degrees of
 // the centred curve, its highest lift at 1800 (kPeakIndex).
 struct PreparedLift {
@@ -22,14 +29,8 @@ struct PreparedLift {
   // the preparation made it: 0 just before the curve, not the rise to it.
   std::vector<double> slope;
 
-  // Entry i, and 0 beyond what is stored: a table holds 0 beyond its curve.
-  double lift_at(int i) const { return at(lift, i); }
-  double slope_at(int i) const { return at(slope, i); }
-
- private:
-  static double at(const std::vector<double>& v, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0;
-  }
+  double lift_at(int i) const { return entry_or_zero(lift, i); }
+  double slope_at(int i) const { return entry_or_zero(slope, i); }
 };
 
 // Where the follower of a kind meets lift sample i, as one angle in two forms:
@@ -50,7 +51,43 @@ struct SampleAngle {
   double turn_deg;
   double polar_deg;
 };
-SampleAngle sample_angle(FollowerKind kind, int sample);
+
+namespace sample_steps {
+
+// An angle stepped 0.1 degree at a time through a turn of samples, worked out
+// by the compiler: constants, the same on every call and every thread.
+struct Steps {
+  double at[kSweepSteps];
+};
+
+constexpr Steps stepped(double start, double step) {
+  Steps s{};
+  double a = start;
+  for (int i = 0; i < kSweepSteps; ++i) {
+    s.at[i] = a;
+    a += step;
+  }
+  return s;
+}
+
+inline constexpr Steps kTurnUp = stepped(180, 0.1);
+inline constexpr Steps kPolarUp = stepped(90, 0.1);
+inline constexpr Steps kTurnDown = stepped(180, -0.1);
+inline constexpr Steps kPolarDown = stepped(90, -0.1);
+
+}  // namespace sample_steps
+
+// Inline: every construction asks it once per point.
+inline SampleAngle sample_angle(FollowerKind kind, int sample) {
+  using namespace sample_steps;
+  const bool down = kind == FollowerKind::roller;
+  const int step = is_finger(kind) ? sample - 1 : sample;
+  if (step >= 0 && step < kSweepSteps)
+    return down ? SampleAngle{kTurnDown.at[step], kPolarDown.at[step]}
+                : SampleAngle{kTurnUp.at[step], kPolarUp.at[step]};
+  const double turned = (down ? -0.1 : 0.1) * step;
+  return {180 + turned, 90 + turned};
+}
 
 // The entry of a lift table of kTableSize at a cam angle: 10 x trunc(degrees).
 // An angle that would take it outside the table is wrapped by whole turns, so

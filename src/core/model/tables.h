@@ -7,6 +7,8 @@
 // grows; every index used must lie inside its table.
 #pragma once
 
+#include <vector>
+
 #include "base/units.h"
 
 namespace veltrano {
@@ -21,6 +23,17 @@ extern double slope_table[kTableSize];
 // Scratch space of the clockwise reversal; nobody else reads it.
 extern double reverse_scratch[kTableSize];
 
+// The numbers of the lift memo as last read. "Auto upd." recalculates on
+// every turn of "Rotate Cam" with the same memo: its numbers are read once per
+// content (the memo's revision) and system separator.
+struct LiftLinesRead {
+  std::vector<double> values;
+  unsigned long revision = 0;
+  char separator = 0;
+  bool valid = false;
+};
+extern LiftLinesRead lift_lines_read;
+
 // Raw contact points of a generate pass, slot = sweep step; the equal-step
 // generator reuses them for its output.
 extern double raw_angle[kTableSize];
@@ -34,8 +47,16 @@ extern double fine_x[kFineTableSize];
 extern double fine_y[kFineTableSize];
 extern double corrected_x[kFineTableSize];
 extern double corrected_y[kFineTableSize];
-// How many corrected points the last equal-step pass left in corrected_x/y.
+// How many corrected points the last equal-step pass left in corrected_x/y,
+// and how far they may hold points of an earlier pass (what the next pass
+// has to clear).
 extern int corrected_count;
+extern int corrected_extent;
+
+// The raw recorder's polar angle of the first point of the current generate
+// pass; every raw angle is measured from it.
+extern double first_angle;
+extern int first_angle_set;
 
 extern int sample_count;
 extern int peak_index;

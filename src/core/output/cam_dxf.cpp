@@ -236,8 +236,4 @@ std::string cam_dxf_file_name(const std::string& chosen) {
   return chosen + ".dxf";
 }
 
-void export_cam_contourClick(const std::string& chosen) {
-  save_file(cam_dxf_file_name(chosen), cam_dxf_file_bytes());
-}
-
 }  // namespace veltrano

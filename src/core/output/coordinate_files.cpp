@@ -172,19 +172,4 @@ void save_file(const std::string& path, const std::string& bytes) {
   files.write();
 }
 
-void saverawClick(const std::string& chosen) {
-  save_file(file_name_for(chosen, ".txt"), list_file_bytes(form1.XYcoordinates));
-}
-
-bool savecorClick(const std::string& chosen) {
-  save_file(file_name_for(chosen, ".txt"), list_file_bytes(form1.XYequalcoordinates));
-  if (!form1.savedxf) return true;
-  try {
-    save_file(file_name_for(chosen, ".dxf"), dxf_file_bytes(corrected_point_count()));
-  } catch (const Error&) {
-    return false;
-  }
-  return true;
-}
-
 }  // namespace veltrano

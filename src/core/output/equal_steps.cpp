@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "geometry/follower.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
@@ -123,8 +124,8 @@ double corrected_angle(double x, double y) {
 void generate_equal_steps() {
   // 1. Set-up.
   const bool subtract = form1.subtractbasecircle;
-  const int kind = form1.type_select;
-  const double base_radius = (kind == 2 || kind == 3 ? ff_basecircle : basecircle) * 0.5;
+  const bool finger = is_finger(static_cast<FollowerKind>(form1.type_select));
+  const double base_radius = (finger ? ff_basecircle : basecircle) * 0.5;
   const double s0 = form1.smoothres.value();
   // The fine tables are written whole below 35991 before anything reads them,
   // and nothing ever writes beyond; the corrected copies are cleared where
@@ -148,7 +149,7 @@ void generate_equal_steps() {
   // found in one pass.
   const StepTable table = step_table(spacing_mode);
   const int n = table.count;
-  static int first_in_window[3600];
+  int first_in_window[3600];
   std::fill(std::begin(first_in_window), std::end(first_in_window), -1);
   for (int j = 0; j < kFineSamples; ++j) {
     const int code = window_code(fine_angle[j]);
@@ -218,7 +219,6 @@ void generate_equal_steps() {
   const int copied = std::min(count, kTableSize);
   std::copy_n(raw_x, copied, corrected_x);
   std::copy_n(raw_y, copied, corrected_y);
-  static int corrected_extent = kFineTableSize;  // entries that may hold old points
   if (corrected_extent > copied) {
     std::fill(corrected_x + copied, corrected_x + corrected_extent, 0.0);
     std::fill(corrected_y + copied, corrected_y + corrected_extent, 0.0);

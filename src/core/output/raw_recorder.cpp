@@ -10,9 +10,6 @@
 
 namespace veltrano {
 
-double first_angle = 0;
-int first_angle_set = 0;
-
 void reset_first_angle() {
   first_angle = 0;
   first_angle_set = 0;

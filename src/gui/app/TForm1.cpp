@@ -23,6 +23,7 @@
 
 #include "app/calculate.h"
 #include "app/handlers.h"
+#include "app/output_handlers.h"
 #include "control_sync.h"
 #include "dialogs/Flatfollower.h"
 #include "dialogs/Followerdata.h"
@@ -30,7 +31,6 @@
 #include "dialogs/Rollerfollower.h"
 #include "output/cam_dxf.h"
 #include "output/coordinate_files.h"
-#include "output/corrected_tools.h"
 #include "spin_edit_widget.h"
 #include "surface_view.h"
 

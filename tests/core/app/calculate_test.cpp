@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/tables.h"
+#include "profile/window_state.h"
 #include "view/surface.h"
 
 using namespace veltrano;

@@ -1,31 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "output/corrected_tools.h"
+#include "geometry/three_point_circle.h"
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
-#include "app/calculate.h"
-#include "app/handlers.h"
 #include "base/errors.h"
-#include "base/numbers.h"
-#include "model/controls.h"
-#include "model/tables.h"
-#include "output/coordinate_files.h"
-#include "view/surface.h"
 
 namespace veltrano {
 
-void drawcorrectedcoordsClick() {
-  // The points come from the corrected copies, which survive the calculations
-  // that clear the raw tables; a list extended by hand has no points behind
-  // its extra lines, so the drawing stops at the last point there is.
-  const int count = corrected_point_count();
-  for (int k = 0; k < count; ++k)
-    set_pixel(cam_to_pixel(corrected_x[k], corrected_y[k]), colour::dark_green);
-}
-
-void three_point_circle_radius(double x1, double y1, double x2, double y2, double x3, double y3) {
+double three_point_circle_radius(double x1, double y1, double x2, double y2, double x3, double y3) {
   // The formula squares the coordinates, which for a cam far beyond any real
   // size (or far below) leaves the range of a double and gave NaN. Divided by
   // a power of two near the largest coordinate, every step below rounds as
@@ -48,27 +31,7 @@ void three_point_circle_radius(double x1, double y1, double x2, double y2, doubl
   // r^2 is a difference of squares: below the rounding of the coordinates it
   // can come out a hair under 0, where the radius is 0 to that precision.
   const double r_squared = std::max(check_overflow(g * g + f * f - c), 0.0);
-  const double r = check_overflow(std::sqrt(r_squared) * scale);
-  form1.circleradius = format_general(r);
-}
-
-void findcircleClick() {
-  const double value = std::trunc(form1.findcirclespin.value());
-  const int n = corrected_count;
-  // Before any equal-step pass every corrected point is 0: no circle.
-  if (n == 0) throw_division_by_zero();
-  if (!(value >= 0 && value < n))
-    throw Error("There is no corrected point " + format_general(value) +
-                ": the corrected list has points 0 to " + std::to_string(n - 1));
-  const int a = static_cast<int>(value);
-  // The contour is closed: the neighbours wrap around.
-  const int before = (a + n - 1) % n, after = (a + 1) % n;
-  three_point_circle_radius(corrected_x[before], corrected_y[before], corrected_x[a],
-                            corrected_y[a], corrected_x[after], corrected_y[after]);
-  const std::string old_text = form1.rotate.text;
-  form1.rotate.set_value(a);
-  if (form1.rotate.text != old_text) rotateChange();
-  calculate_lobeClick();
+  return check_overflow(std::sqrt(r_squared) * scale);
 }
 
 }  // namespace veltrano
