@@ -20,8 +20,8 @@
 #include "app/handlers.h"
 #include "fixtures.h"
 #include "model/controls.h"
-#include "model/follower_params.h"
 #include "model/tables.h"
+#include "profile/window_state.h"
 
 using namespace veltrano;
 using analysis::AnalysisInput;
@@ -129,20 +129,9 @@ double max_error(const std::vector<double>& a, const std::vector<double>& b) {
 // The current model's follower settings and tables as analysis input, after
 // a generate pass with raw spacing (the raw tables then keep the contour).
 AnalysisInput input_from_generate_pass(int kind) {
-  form1.type_select = kind;
-  form1.XYspacing = 3;
-  genXYcoordClick();
+  test::generate(kind, 3);
   AnalysisInput in;
-  const bool finger = kind == 2 || kind == 3;
-  in.follower.kind = static_cast<FollowerKind>(kind);
-  in.follower.base_circle_diameter = finger ? ff_basecircle : basecircle;
-  in.follower.roller_diameter = finger ? ff_rollerdiameter : rollerdiameter;
-  in.follower.face_diameter = flatfollower;
-  in.follower.rocker_ratio = rockerratio;
-  in.follower.roller_offset = follower_offset;
-  in.follower.camcenter_hinge = ff_camcenter_hinge;
-  in.follower.rollercenter_hinge = ff_rollercenter_hinge;
-  in.follower.valvepoint_hinge = ff_valvepoint_hinge;
+  in.follower = follower_geometry(static_cast<FollowerKind>(kind));
   in.lift.assign(lift_table, lift_table + analysis::kLiftSamples);
   for (int i = 0; i < kSweepSteps; ++i) in.contour.push_back({raw_x[i], raw_y[i]});
   return in;

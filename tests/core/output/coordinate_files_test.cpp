@@ -23,20 +23,10 @@
 #include "view/surface.h"
 
 using namespace veltrano;
+using veltrano::test::generate;
 using veltrano::test::error_of;
 using veltrano::test::read_bytes;
 namespace fs = std::filesystem;
-
-namespace {
-
-
-void generate(int follower, int spacing) {
-  form1.type_select = follower;
-  form1.XYspacing = spacing;
-  genXYcoordClick();
-}
-
-}  // namespace
 
 TEST(DxfFile, TwoPointsByteForByte) {
   corrected_x[0] = 14;
