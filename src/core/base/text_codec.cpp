@@ -22,7 +22,11 @@ std::string utf8_to_latin1(const std::string& text) {
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    std::size_t length = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 1;
     if (i + length > text.size()) length = 1;
     if (length == 1) {
       bytes += c < 0x80 ? static_cast<char>(c) : '?';

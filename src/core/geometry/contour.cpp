@@ -9,11 +9,15 @@ namespace veltrano {
 
 Contour classic_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad) {
   switch (g.kind) {
-    case FollowerKind::flat_tappet: return flat_tappet_contour(g, lift, rotation_rad);
-    case FollowerKind::roller: return roller_contour(g, lift, rotation_rad);
+    case FollowerKind::flat_tappet:
+      return flat_tappet_contour(g, lift, rotation_rad);
+    case FollowerKind::roller:
+      return roller_contour(g, lift, rotation_rad);
     case FollowerKind::finger_a:
-    case FollowerKind::finger_b: return finger_contour(g, lift, rotation_rad);
-    case FollowerKind::knife_edge: return knife_edge_contour(g, lift, rotation_rad);
+    case FollowerKind::finger_b:
+      return finger_contour(g, lift, rotation_rad);
+    case FollowerKind::knife_edge:
+      return knife_edge_contour(g, lift, rotation_rad);
   }
   Contour none;
   none.kind = g.kind;

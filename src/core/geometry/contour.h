@@ -39,7 +39,8 @@ struct Contour {
 // The classic construction of g.kind's contour (flat_tappet_contour,
 // roller_contour, finger_contour, knife_edge_contour), turned by
 // `rotation_rad` (0 for the cam as it is cut).
-Contour classic_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad = 0);
+Contour classic_contour(const FollowerGeometry& g, const PreparedLift& lift,
+                        double rotation_rad = 0);
 
 // For the constructions: where they put their points, one sample after the
 // other.

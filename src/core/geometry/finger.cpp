@@ -31,16 +31,15 @@ Finger finger_of(const FollowerGeometry& g) {
 }
 
 void solve_gamma0(Finger& f) {
-  const double ratio =
-      divide(check_overflow(f.P * f.P + f.C * f.C - (f.R + f.r) * (f.R + f.r)),
-             check_overflow(2 * f.P * f.C));
-  if (!std::isnan(ratio) &&
-      !(std::fabs(f.P - f.C) <= f.R + f.r && f.R + f.r <= f.P + f.C))
-    throw Error("The finger follower cannot touch the base circle: base circle radius plus "
-                "roller radius (" + format_general(f.R + f.r) +
-                " mm) must lie between the difference (" + format_general(std::fabs(f.P - f.C)) +
-                " mm) and the sum (" + format_general(f.P + f.C) +
-                " mm) of the roller centre and cam centre distances to the hinge");
+  const double ratio = divide(check_overflow(f.P * f.P + f.C * f.C - (f.R + f.r) * (f.R + f.r)),
+                              check_overflow(2 * f.P * f.C));
+  if (!std::isnan(ratio) && !(std::fabs(f.P - f.C) <= f.R + f.r && f.R + f.r <= f.P + f.C))
+    throw Error(
+        "The finger follower cannot touch the base circle: base circle radius plus "
+        "roller radius (" +
+        format_general(f.R + f.r) + " mm) must lie between the difference (" +
+        format_general(std::fabs(f.P - f.C)) + " mm) and the sum (" + format_general(f.P + f.C) +
+        " mm) of the roller centre and cam centre distances to the hinge");
   f.gamma0 = acos_deg(ratio);
 }
 
@@ -136,8 +135,7 @@ Contour finger_contour(const FollowerGeometry& g, const PreparedLift& lift, doub
     for (int i = 0; i < kContourPoints; ++i) {
       const SampleAngle angle = sample_angle(kind, i + 1);
       const double Phi = deg_to_rad(angle.turn_deg + contact_angle[i]) + rotation_rad;
-      out.add(std::cos(Phi) * contact_radius[i],
-                std::sin(Phi) * contact_radius[i]);
+      out.add(std::cos(Phi) * contact_radius[i], std::sin(Phi) * contact_radius[i]);
     }
   });
 }

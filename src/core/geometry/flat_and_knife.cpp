@@ -28,19 +28,19 @@ Contour axial_sweep(FollowerKind kind, const FollowerGeometry& g, const Prepared
 
 Contour flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift,
                             double rotation_rad) {
-  return axial_sweep(FollowerKind::flat_tappet, g, lift, rotation_rad,
-                     [&](int i, double r, double phi) {
-                       const double v = lift_speed(g, lift, i);
-                       return Point{r * std::cos(phi) - v * std::sin(phi),
-                                    r * std::sin(phi) + v * std::cos(phi)};
-                     });
+  return axial_sweep(
+      FollowerKind::flat_tappet, g, lift, rotation_rad, [&](int i, double r, double phi) {
+        const double v = lift_speed(g, lift, i);
+        return Point{r * std::cos(phi) - v * std::sin(phi), r * std::sin(phi) + v * std::cos(phi)};
+      });
 }
 
 Contour knife_edge_contour(const FollowerGeometry& g, const PreparedLift& lift,
                            double rotation_rad) {
-  return axial_sweep(FollowerKind::knife_edge, g, lift, rotation_rad, [](int, double r, double phi) {
-    return Point{r * std::cos(phi), r * std::sin(phi)};
-  });
+  return axial_sweep(FollowerKind::knife_edge, g, lift, rotation_rad,
+                     [](int, double r, double phi) {
+                       return Point{r * std::cos(phi), r * std::sin(phi)};
+                     });
 }
 
 }  // namespace veltrano

@@ -17,7 +17,7 @@ namespace veltrano {
 // beyond its curve.
 inline double entry_or_zero(const std::vector<double>& table, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)]
-                                                               : 0.0;
+                                                              : 0.0;
 }
 
 // The lift curve as the constructions read it: sample i at 0.1 i degrees of

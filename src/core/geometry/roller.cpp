@@ -29,8 +29,7 @@ RollerAxis roller_axis(const FollowerGeometry& g) {
   if (!(std::fabs(e) < R + rr))
     throw Error("The follower offset " + format_general(e) +
                 " mm is too large: it must lie strictly between -" + format_general(R + rr) +
-                " and " + format_general(R + rr) +
-                " mm (base circle radius plus roller radius)");
+                " and " + format_general(R + rr) + " mm (base circle radius plus roller radius)");
   return {R, rr, e, std::sqrt((R + rr) * (R + rr) - e * e)};
 }
 
@@ -69,11 +68,11 @@ Contour roller_contour(const FollowerGeometry& g, const PreparedLift& lift, doub
       const double phi = angle.turn_deg;
       const double delta_deg = rad_to_deg(std::atan(divide(e, step.height)));
       const double b = step.beta;
-      const double psi = rad_to_deg(
-          std::atan(divide(rr * std::sin(b), step.distance - rr * std::cos(b))));
+      const double psi =
+          rad_to_deg(std::atan(divide(rr * std::sin(b), step.distance - rr * std::cos(b))));
       const double theta = deg_to_rad(phi - psi - (90 - delta_deg));
       out.add(step.contact_distance * std::cos(theta + rotation_rad),
-                step.contact_distance * std::sin(theta + rotation_rad));
+              step.contact_distance * std::sin(theta + rotation_rad));
     }
   });
 }

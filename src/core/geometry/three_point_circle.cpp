@@ -25,8 +25,10 @@ double three_point_circle_radius(double x1, double y1, double x2, double y2, dou
   const double g_denominator = 2 * (x31 * y12 - x21 * y13);
   // Collinear or coinciding points have no circle, whatever the numerators.
   if (f_denominator == 0 || g_denominator == 0) throw_division_by_zero();
-  const double f = check_overflow((sx13 * x12 + sy13 * x12 + sx21 * x13 + sy21 * x13) / f_denominator);
-  const double g = check_overflow((sx13 * y12 + sy13 * y12 + sx21 * y13 + sy21 * y13) / g_denominator);
+  const double f =
+      check_overflow((sx13 * x12 + sy13 * x12 + sx21 * x13 + sy21 * x13) / f_denominator);
+  const double g =
+      check_overflow((sx13 * y12 + sy13 * y12 + sx21 * y13 + sy21 * y13) / g_denominator);
   const double c = -x1 * x1 - y1 * y1 - 2 * g * x1 - 2 * f * y1;
   // r^2 is a difference of squares: below the rounding of the coordinates it
   // can come out a hair under 0, where the radius is 0 to that precision.

@@ -66,7 +66,7 @@ TEST(ClassicContour, FlatFaceAndKnifeEdgeOnAnEccentricDisc) {
   ASSERT_TRUE(flat.complete()) << flat.error;
   ASSERT_EQ(flat.points.size(), 3600u);
   for (const Point& p : flat.points) ASSERT_NEAR(std::hypot(p.x, p.y + e), R + e, 1e-12);
-  EXPECT_NEAR(flat.points[0].y, R, 1e-12);              // sample 0 straight down
+  EXPECT_NEAR(flat.points[0].y, R, 1e-12);                // sample 0 straight down
   EXPECT_NEAR(flat.points[1800].y, -(R + 2 * e), 1e-12);  // the peak straight up
 
   g.kind = FollowerKind::knife_edge;
@@ -91,7 +91,8 @@ TEST(ClassicContour, TurnedByTheRotation) {
 TEST(ClassicContour, FingerOnTheBaseCircleOneSampleLater) {
   // Default lengths, no lift: every contact point on the base circle at the
   // angle -theta0 = -33.5573 of the finger frame, carried round by the turn.
-  const Contour c = finger_contour(follower(FollowerKind::finger_b), lift_of(std::vector<double>(3602)));
+  const Contour c =
+      finger_contour(follower(FollowerKind::finger_b), lift_of(std::vector<double>(3602)));
   ASSERT_TRUE(c.complete()) << c.error;
   ASSERT_EQ(c.points.size(), 3600u);
   EXPECT_EQ(c.kind, FollowerKind::finger_b);
@@ -99,8 +100,9 @@ TEST(ClassicContour, FingerOnTheBaseCircleOneSampleLater) {
     const std::size_t i = static_cast<std::size_t>(k);
     EXPECT_EQ(c.sample(i), k + 1);
     EXPECT_NEAR(std::hypot(c.points[i].x, c.points[i].y), 14, 1e-9);
-    EXPECT_NEAR(std::remainder(std::atan2(c.points[i].y, c.points[i].x) / kDeg - (146.4427 + 0.1 * k), 360),
-                0, 5e-5);
+    EXPECT_NEAR(
+        std::remainder(std::atan2(c.points[i].y, c.points[i].x) / kDeg - (146.4427 + 0.1 * k), 360),
+        0, 5e-5);
   }
 }
 
@@ -130,8 +132,7 @@ TEST(ClassicContour, StopsAtItsFaultWithThePointsBefore) {
       {"spike under the knife edge", follower(FollowerKind::knife_edge), spike, 3600, ""},
       {"offset beyond the roller's reach", far_out, test::cycloidal_lift(8, 240), 0,
        "The follower offset 24 mm is too large"},
-      {"lift beyond the finger's reach", short_valve, test::cycloidal_lift(8, 240), 0,
-       "The lift "},
+      {"lift beyond the finger's reach", short_valve, test::cycloidal_lift(8, 240), 0, "The lift "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,8 +147,10 @@ TEST(ClassicContour, TwoAtOnceAsOneAfterTheOther) {
   FollowerGeometry roller = follower(FollowerKind::roller);
   roller.roller_offset = 3;
   const FollowerGeometry finger = follower(FollowerKind::finger_a);
-  const PreparedLift a = lift_of(test::cycloidal_lift(8, 240)), b = lift_of(test::cycloidal_lift(6, 160));
-  const Contour alone_roller = classic_contour(roller, a), alone_finger = classic_contour(finger, b);
+  const PreparedLift a = lift_of(test::cycloidal_lift(8, 240)),
+                     b = lift_of(test::cycloidal_lift(6, 160));
+  const Contour alone_roller = classic_contour(roller, a),
+                alone_finger = classic_contour(finger, b);
   Contour together_roller, together_finger;
   std::thread first([&] { together_roller = classic_contour(roller, a); });
   std::thread second([&] { together_finger = classic_contour(finger, b); });
