@@ -15,6 +15,25 @@ namespace veltrano {
 
 inline constexpr int kContourPoints = kSweepSteps;
 
+// Takes the points of a construction one by one, in sample order, as they
+// are made: a window draws and lists them at once, the contour value keeps
+// them.
+class ContourSink {
+ public:
+  virtual void point(double x, double y) = 0;
+
+ protected:
+  ~ContourSink() = default;
+};
+
+// For the constructions: hands the next point on. An infinite coordinate is
+// the overflow error.
+inline void emit(ContourSink& sink, double x, double y) {
+  check_overflow(x);
+  check_overflow(y);
+  sink.point(x, y);
+}
+
 struct Contour {
   FollowerKind kind = FollowerKind::flat_tappet;
   // One point per lift sample in the order of the samples, in cam
@@ -26,8 +45,7 @@ struct Contour {
   int first_sample = 0;
   // The program's error that stopped the construction before its last point
   // (division by zero, overflow, a geometry the follower cannot take), with
-  // the points made before it; empty when the contour is complete. A window
-  // that draws while it computes has drawn just those points when it fails.
+  // the points made before it; empty when the contour is complete.
   std::string error;
 
   bool complete() const { return error.empty(); }
@@ -37,44 +55,15 @@ struct Contour {
 };
 
 // The classic construction of g.kind's contour (flat_tappet_contour,
-// roller_contour, finger_contour, knife_edge_contour), turned by
-// `rotation_rad` (0 for the cam as it is cut).
+// roller_contour, finger_contour, knife_edge_contour), the cam turned by
+// `rotation_rad` (0 for the cam as it is cut), as a value.
 Contour classic_contour(const FollowerGeometry& g, const PreparedLift& lift,
                         double rotation_rad = 0);
 
-// For the constructions: where they put their points, one sample after the
-// other.
-class ContourOut {
- public:
-  explicit ContourOut(std::vector<Point>& points) : points_(points) {}
-
-  // The next sample's point. An infinite coordinate is the overflow error.
-  void add(double x, double y) {
-    check_overflow(x);
-    check_overflow(y);
-    points_.push_back({x, y});
-  }
-
- private:
-  std::vector<Point>& points_;
-};
-
-// Runs `steps(out)`, which adds the points of the samples from
-// `first_sample` on and may throw the program's error part way; the error is
-// kept in the contour with the points added before it.
-template <class Steps>
-Contour construct_contour(FollowerKind kind, int first_sample, Steps steps) {
-  Contour c;
-  c.kind = kind;
-  c.first_sample = first_sample;
-  c.points.reserve(kContourPoints);
-  ContourOut out(c.points);
-  try {
-    steps(out);
-  } catch (const Error& e) {
-    c.error = e.what();
-  }
-  return c;
-}
+// The same, each point handed to `sink` as it is made. A fault part way
+// throws the program's error after the points before it were handed on: the
+// picture of a window that draws while it computes.
+void classic_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                     ContourSink& sink);
 
 }  // namespace veltrano

@@ -84,60 +84,59 @@ double contact_angle_deg(double x, double y) {
   return rad_to_deg(std::atan(y / x));
 }
 
-Contour finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad) {
+void finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                    ContourSink& sink) {
   const FollowerKind kind = is_finger(g.kind) ? g.kind : FollowerKind::finger_a;
-  return construct_contour(kind, 1, [&](ContourOut& out) {
-    Finger f = finger_of(g);
-    solve_gamma0(f);
-    // The finger solved once per lift sample (each step uses three successive
-    // ones). Both the position and the contact point depend on their lifts
-    // only, and runs of equal lifts (the base circle above all) are common:
-    // an unchanged input takes the previous result.
-    struct Centre {
-      double D, theta;
-    };
-    std::vector<Centre> solved(kContourPoints + 2);
-    for (int i = 0; i < kContourPoints + 2; ++i) {
-      if (i > 0 && lift.lift_at(i) == lift.lift_at(i - 1)) {
-        solved[i] = solved[i - 1];
-        continue;
-      }
-      const Position p = solve_position(f, lift.lift_at(i), i);
-      solved[i] = {p.D, p.theta};
+  Finger f = finger_of(g);
+  solve_gamma0(f);
+  // The finger solved once per lift sample (each step uses three successive
+  // ones). Both the position and the contact point depend on their lifts
+  // only, and runs of equal lifts (the base circle above all) are common:
+  // an unchanged input takes the previous result.
+  struct Centre {
+    double D, theta;
+  };
+  std::vector<Centre> solved(kContourPoints + 2);
+  for (int i = 0; i < kContourPoints + 2; ++i) {
+    if (i > 0 && lift.lift_at(i) == lift.lift_at(i - 1)) {
+      solved[i] = solved[i - 1];
+      continue;
     }
-    // First pass: the contact point of step i from samples i, i+1, i+2, whose
-    // roller centres lie 0.1 degree of cam rotation apart.
-    std::vector<double> contact_angle(kContourPoints), contact_radius(kContourPoints);
-    const double cos01 = cos_deg(0.1), cos02 = cos_deg(0.2);
-    for (int i = 0; i < kContourPoints; ++i) {
-      if (i > 0 && lift.lift_at(i) == lift.lift_at(i - 1) &&
-          lift.lift_at(i + 1) == lift.lift_at(i) && lift.lift_at(i + 2) == lift.lift_at(i + 1)) {
-        contact_angle[i] = contact_angle[i - 1];
-        contact_radius[i] = contact_radius[i - 1];
-        continue;
-      }
-      const double D0 = solved[i].D, D1 = solved[i + 1].D, D2 = solved[i + 2].D;
-      const double theta1 = solved[i + 1].theta;
-      const double s01 = std::sqrt(D0 * D0 + D1 * D1 - 2 * D0 * D1 * cos01);
-      const double s02 = std::sqrt(D0 * D0 + D2 * D2 - 2 * D0 * D2 * cos02);
-      const double a = acos_deg(divide(D0 * D0 + s01 * s01 - D1 * D1, 2 * D0 * s01));
-      const double b = acos_deg(divide(D1 * D1 + s01 * s01 - D0 * D0, 2 * D1 * s01));
-      const double cc = acos_deg(divide(D0 * D0 + s02 * s02 - D2 * D2, 2 * D0 * s02));
-      const double delta = (90 - (a - cc)) - b;
-      const double beta = (90 - theta1) - delta;
-      const double x = D1 * cos_deg(theta1) - f.r * sin_deg(beta);
-      const double y = -D1 * sin_deg(theta1) + f.r * cos_deg(beta);
-      contact_angle[i] = contact_angle_deg(x, y);
-      contact_radius[i] = std::sqrt(x * x + y * y);
+    const Position p = solve_position(f, lift.lift_at(i), i);
+    solved[i] = {p.D, p.theta};
+  }
+  // First pass: the contact point of step i from samples i, i+1, i+2, whose
+  // roller centres lie 0.1 degree of cam rotation apart.
+  std::vector<double> contact_angle(kContourPoints), contact_radius(kContourPoints);
+  const double cos01 = cos_deg(0.1), cos02 = cos_deg(0.2);
+  for (int i = 0; i < kContourPoints; ++i) {
+    if (i > 0 && lift.lift_at(i) == lift.lift_at(i - 1) && lift.lift_at(i + 1) == lift.lift_at(i) &&
+        lift.lift_at(i + 2) == lift.lift_at(i + 1)) {
+      contact_angle[i] = contact_angle[i - 1];
+      contact_radius[i] = contact_radius[i - 1];
+      continue;
     }
-    // Second pass: each direction found in the fixed finger frame carried
-    // into the turning cam by adding the cam's turn.
-    for (int i = 0; i < kContourPoints; ++i) {
-      const SampleAngle angle = sample_angle(kind, i + 1);
-      const double Phi = deg_to_rad(angle.turn_deg + contact_angle[i]) + rotation_rad;
-      out.add(std::cos(Phi) * contact_radius[i], std::sin(Phi) * contact_radius[i]);
-    }
-  });
+    const double D0 = solved[i].D, D1 = solved[i + 1].D, D2 = solved[i + 2].D;
+    const double theta1 = solved[i + 1].theta;
+    const double s01 = std::sqrt(D0 * D0 + D1 * D1 - 2 * D0 * D1 * cos01);
+    const double s02 = std::sqrt(D0 * D0 + D2 * D2 - 2 * D0 * D2 * cos02);
+    const double a = acos_deg(divide(D0 * D0 + s01 * s01 - D1 * D1, 2 * D0 * s01));
+    const double b = acos_deg(divide(D1 * D1 + s01 * s01 - D0 * D0, 2 * D1 * s01));
+    const double c = acos_deg(divide(D0 * D0 + s02 * s02 - D2 * D2, 2 * D0 * s02));
+    const double delta = (90 - (a - c)) - b;
+    const double beta = (90 - theta1) - delta;
+    const double x = D1 * cos_deg(theta1) - f.r * sin_deg(beta);
+    const double y = -D1 * sin_deg(theta1) + f.r * cos_deg(beta);
+    contact_angle[i] = contact_angle_deg(x, y);
+    contact_radius[i] = std::sqrt(x * x + y * y);
+  }
+  // Second pass: each direction found in the fixed finger frame carried
+  // into the turning cam by adding the cam's turn.
+  for (int i = 0; i < kContourPoints; ++i) {
+    const SampleAngle angle = sample_angle(kind, i + 1);
+    const double Phi = deg_to_rad(angle.turn_deg + contact_angle[i]) + rotation_rad;
+    emit(sink, std::cos(Phi) * contact_radius[i], std::sin(Phi) * contact_radius[i]);
+  }
 }
 
 }  // namespace veltrano

@@ -56,7 +56,7 @@ double contact_angle_deg(double x, double y);
 // Step i takes samples i, i + 1 and i + 2 and belongs to the middle one; it
 // lies at the polar angle found in the finger frame plus the cam's turn for
 // that sample (sample_angle) plus the rotation.
-Contour finger_contour(const FollowerGeometry& g, const PreparedLift& lift,
-                       double rotation_rad = 0);
+void finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                    ContourSink& sink);
 
 }  // namespace veltrano

@@ -19,12 +19,12 @@ inline double face_distance(const FollowerGeometry& g, double cam_lift) {
 // the rotation: the face's foot at face_distance, moved along the face by the
 // lift speed (which is also how far from the tappet axis the face is
 // touched, the flat tappet's contact radius).
-Contour flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift,
-                            double rotation_rad = 0);
+void flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                         ContourSink& sink);
 
 // The flat tappet's sweep without the slope term: each point on its sample's
 // own radius, at face_distance.
-Contour knife_edge_contour(const FollowerGeometry& g, const PreparedLift& lift,
-                           double rotation_rad = 0);
+void knife_edge_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                        ContourSink& sink);
 
 }  // namespace veltrano

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <span>
 
 #include "base/errors.h"
 #include "base/units.h"
@@ -15,19 +15,21 @@ namespace veltrano {
 
 // Entry i of a table, and 0 beyond what it stores: a lift table holds 0
 // beyond its curve.
-inline double entry_or_zero(const std::vector<double>& table, int i) {
+inline double entry_or_zero(std::span<const double> table, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)]
                                                               : 0.0;
 }
 
 // The lift curve as the constructions read it: sample i at 0.1 i degrees of
-// the centred curve, its highest lift at 1800 (kPeakIndex).
+// the centred curve, its highest lift at 1800 (kPeakIndex). It views two
+// tables that its holder keeps (the window's lift_table and slope_table, or a
+// caller's own), so a calculation passes them on without a copy.
 struct PreparedLift {
   // Valve lift, mm.
-  std::vector<double> lift;
+  std::span<const double> lift;
   // The forward difference (lift[i + 1] - lift[i]) x 10, mm per degree, as
   // the preparation made it: 0 just before the curve, not the rise to it.
-  std::vector<double> slope;
+  std::span<const double> slope;
 
   double lift_at(int i) const { return entry_or_zero(lift, i); }
   double slope_at(int i) const { return entry_or_zero(slope, i); }
@@ -77,11 +79,14 @@ inline constexpr Steps kPolarDown = stepped(90, -0.1);
 
 }  // namespace sample_steps
 
+// The first sample the follower of a kind meets: 1 for the finger, else 0.
+constexpr int first_sample(FollowerKind kind) { return is_finger(kind) ? 1 : 0; }
+
 // Inline: every construction asks it once per point.
 inline SampleAngle sample_angle(FollowerKind kind, int sample) {
   using namespace sample_steps;
   const bool down = kind == FollowerKind::roller;
-  const int step = is_finger(kind) ? sample - 1 : sample;
+  const int step = sample - first_sample(kind);
   if (step >= 0 && step < kSweepSteps)
     return down ? SampleAngle{kTurnDown.at[step], kPolarDown.at[step]}
                 : SampleAngle{kTurnUp.at[step], kPolarUp.at[step]};

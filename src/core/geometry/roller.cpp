@@ -39,42 +39,41 @@ RollerLean roller_lean(const RollerAxis& a, double height, double lift_speed) {
   return {distance, delta, divide(lift_speed, distance)};
 }
 
-Contour roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad) {
-  return construct_contour(FollowerKind::roller, 0, [&](ContourOut& out) {
-    const RollerAxis a = roller_axis(g);
-    check_rocker_ratio(g);
-    // First pass: the distance of each contact point from the cam centre, and
-    // what the second pass needs of its roller centre.
-    struct Step {
-      double height, distance, beta, contact_distance;
-    };
-    std::vector<Step> steps(kContourPoints);
-    for (int i = 0; i < kContourPoints; ++i) {
-      const double s = cam_lift(g, lift, i);
-      const double w = lift_speed(g, lift, i);
-      const double height = roller_height(a, s);
-      const RollerLean lean = roller_lean(a, height, w);
-      const Point contact = roller_contact(a, height, lean.delta - lean.beta);
-      steps[i] = {height, lean.distance, lean.beta,
-                  std::sqrt(check_overflow(contact.x * contact.x + contact.y * contact.y))};
-    }
-    // Second pass: the contact points carried into the turning cam. The cam
-    // stands turned by phi for sample i; the roller centre lies at polar angle
-    // phi - 90 + delta, the contact point psi short of it.
-    const double e = a.offset, rr = a.roller_radius;
-    for (int i = 0; i < kContourPoints; ++i) {
-      const Step& step = steps[i];
-      const SampleAngle angle = sample_angle(FollowerKind::roller, i);
-      const double phi = angle.turn_deg;
-      const double delta_deg = rad_to_deg(std::atan(divide(e, step.height)));
-      const double b = step.beta;
-      const double psi =
-          rad_to_deg(std::atan(divide(rr * std::sin(b), step.distance - rr * std::cos(b))));
-      const double theta = deg_to_rad(phi - psi - (90 - delta_deg));
-      out.add(step.contact_distance * std::cos(theta + rotation_rad),
-              step.contact_distance * std::sin(theta + rotation_rad));
-    }
-  });
+void roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                    ContourSink& sink) {
+  const RollerAxis a = roller_axis(g);
+  check_rocker_ratio(g);
+  // First pass: the distance of each contact point from the cam centre, and
+  // what the second pass needs of its roller centre.
+  struct Step {
+    double height, distance, beta, contact_distance;
+  };
+  std::vector<Step> steps(kContourPoints);
+  for (int i = 0; i < kContourPoints; ++i) {
+    const double s = cam_lift(g, lift, i);
+    const double w = lift_speed(g, lift, i);
+    const double height = roller_height(a, s);
+    const RollerLean lean = roller_lean(a, height, w);
+    const Point contact = roller_contact(a, height, lean.delta - lean.beta);
+    steps[i] = {height, lean.distance, lean.beta,
+                std::sqrt(check_overflow(contact.x * contact.x + contact.y * contact.y))};
+  }
+  // Second pass: the contact points carried into the turning cam. The cam
+  // stands turned by phi for sample i; the roller centre lies at polar angle
+  // phi - 90 + delta, the contact point psi short of it.
+  const double e = a.offset, rr = a.roller_radius;
+  for (int i = 0; i < kContourPoints; ++i) {
+    const Step& step = steps[i];
+    const SampleAngle angle = sample_angle(FollowerKind::roller, i);
+    const double phi = angle.turn_deg;
+    const double delta_deg = rad_to_deg(std::atan(divide(e, step.height)));
+    const double b = step.beta;
+    const double psi =
+        rad_to_deg(std::atan(divide(rr * std::sin(b), step.distance - rr * std::cos(b))));
+    const double theta = deg_to_rad(phi - psi - (90 - delta_deg));
+    emit(sink, step.contact_distance * std::cos(theta + rotation_rad),
+         step.contact_distance * std::sin(theta + rotation_rad));
+  }
 }
 
 }  // namespace veltrano

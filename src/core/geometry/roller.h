@@ -56,7 +56,7 @@ inline Point roller_contact(const RollerAxis& a, double height, double pressure_
 // Sample i lies at about 90 - 0.1 i degrees plus the rotation: the cam
 // stands turned by sample_angle's turn, the contact point found in the
 // follower's frame is carried into the cam.
-Contour roller_contour(const FollowerGeometry& g, const PreparedLift& lift,
-                       double rotation_rad = 0);
+void roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                    ContourSink& sink);
 
 }  // namespace veltrano

@@ -76,8 +76,8 @@ void calculate_finger_follower() {
   draw_circle_points(pose.roller_centre.x, pose.roller_centre.y, f.r, 0.1, colour::yellow);
 
   // 4. and 5. The contour.
-  const Contour contour = finger_contour(g, lift, rotation_rad);
-  draw_contour(contour);
+  WindowContour contour;
+  finger_contour(g, lift, rotation_rad, contour);
 
   // 6. The raw count is shown after the equal-step pass, so it stays.
   start_equal_steps(contour);

@@ -47,8 +47,8 @@ void calculate_roller_follower() {
   set_pen_colour(colour::black);
   form1.attackangleedit = format_output(P, 4);
 
-  const Contour contour = roller_contour(g, lift, rotation_rad);
-  draw_contour(contour);
+  WindowContour contour;
+  roller_contour(g, lift, rotation_rad, contour);
   finish_sweep(contour);
 }
 

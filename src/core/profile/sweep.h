@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What every calculator does with the contour it computed: draw and record
-// it, and end the sweep.
+// What every calculator does with the contour it computes: draw and record
+// each point as it is made, and end the sweep.
 #pragma once
 
 #include "geometry/contour.h"
@@ -9,27 +9,34 @@
 
 namespace veltrano {
 
-// Draws every point of the contour white and, in a generate pass, records it
-// under its step (sweep_index). A point that is not a number (0/0 in the
-// construction) is neither drawn nor recorded. When the construction stopped
-// part way, the points it made are drawn and then its error is thrown: the
-// picture of a run that fails part way.
-void draw_contour(const Contour& contour);
+// Takes the contour into the window: each point drawn white and, in a
+// generate pass, recorded under its step (sweep_index, 0 for the first). A
+// point that is not a number (0/0 in the construction) is neither drawn nor
+// recorded, but counted.
+class WindowContour : public ContourSink {
+ public:
+  WindowContour();
+  void point(double x, double y) override;
 
-// In a generate pass, a contour with points that are not numbers is refused
-// with a message.
-void check_sweep_complete(const Contour& contour);
+  // In a generate pass, a contour with points that are not numbers is
+  // refused with a message.
+  void check_complete() const;
+
+ private:
+  int missing_ = 0;
+  int first_missing_ = -1;
+};
 
 // spacing_mode from "X - Y coords / Radius degree steps", then the equal-step
 // pass when this is a generate pass and raw spacing is not chosen.
-void start_equal_steps(const Contour& contour);
+void start_equal_steps(const WindowContour& contour);
 
 // The raw line count into "Lines calculated".
 void show_raw_line_count();
 
 // End of a sweep as the flat tappet, roller and knife edge have it: the raw
 // line count, then spacing_mode and the equal-step pass where one is due.
-void finish_sweep(const Contour& contour);
+void finish_sweep(const WindowContour& contour);
 
 // The flat tappet's and the knife edge's run up to their follower: the base
 // circle, the contour, the end of the sweep; then the follower sample with

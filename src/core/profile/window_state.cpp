@@ -27,7 +27,7 @@ FollowerGeometry follower_geometry(FollowerKind kind) {
 }
 
 PreparedLift prepared_lift() {
-  return {{lift_table, lift_table + kTableSize}, {slope_table, slope_table + kTableSize}};
+  return {{lift_table, kTableSize}, {slope_table, kTableSize}};
 }
 
 int follower_sample_index() {

@@ -26,27 +26,32 @@ namespace {
 
 constexpr double kDeg = 3.141592653589793 / 180;
 
+// A lift table and its slopes, and the prepared lift that views them.
+struct Table {
+  std::vector<double> lift, slope;
+  PreparedLift prepared() const { return {lift, slope}; }
+};
+
 // An eccentric disc as a valve lift through a rocker of `rocker`: the cam
 // lift e (1 - cos theta) with its exact derivative as the slope, so the flat
 // face envelopes the disc itself (centre e above the cam centre, radius
 // R + e), not an estimate of it.
-PreparedLift disc_lift(double e, double rocker) {
-  PreparedLift lift;
+Table disc_lift(double e, double rocker) {
+  Table t;
   for (int i = 0; i < kTableSize; ++i) {
     const double theta = 0.1 * i * kDeg;
-    lift.lift.push_back(i < 3600 ? rocker * e * (1 - std::cos(theta)) : 0);
-    lift.slope.push_back(i < 3600 ? rocker * e * std::sin(theta) * kDeg : 0);
+    t.lift.push_back(i < 3600 ? rocker * e * (1 - std::cos(theta)) : 0);
+    t.slope.push_back(i < 3600 ? rocker * e * std::sin(theta) * kDeg : 0);
   }
-  return lift;
+  return t;
 }
 
-PreparedLift lift_of(std::vector<double> values) {
-  PreparedLift lift;
-  lift.lift = std::move(values);
-  lift.slope.resize(lift.lift.size());
-  for (std::size_t i = 0; i + 1 < lift.lift.size(); ++i)
-    lift.slope[i] = (lift.lift[i + 1] - lift.lift[i]) * 10;
-  return lift;
+Table lift_of(std::vector<double> values) {
+  Table t;
+  t.lift = std::move(values);
+  t.slope.resize(t.lift.size());
+  for (std::size_t i = 0; i + 1 < t.lift.size(); ++i) t.slope[i] = (t.lift[i + 1] - t.lift[i]) * 10;
+  return t;
 }
 
 FollowerGeometry follower(FollowerKind kind) {
@@ -62,7 +67,7 @@ TEST(ClassicContour, FlatFaceAndKnifeEdgeOnAnEccentricDisc) {
   const double e = 3, R = 14;
   FollowerGeometry g = follower(FollowerKind::flat_tappet);
   g.rocker_ratio = 2;
-  const Contour flat = classic_contour(g, disc_lift(e, 2));
+  const Contour flat = classic_contour(g, disc_lift(e, 2).prepared());
   ASSERT_TRUE(flat.complete()) << flat.error;
   ASSERT_EQ(flat.points.size(), 3600u);
   for (const Point& p : flat.points) ASSERT_NEAR(std::hypot(p.x, p.y + e), R + e, 1e-12);
@@ -70,7 +75,7 @@ TEST(ClassicContour, FlatFaceAndKnifeEdgeOnAnEccentricDisc) {
   EXPECT_NEAR(flat.points[1800].y, -(R + 2 * e), 1e-12);  // the peak straight up
 
   g.kind = FollowerKind::knife_edge;
-  const Contour knife = classic_contour(g, disc_lift(e, 2));
+  const Contour knife = classic_contour(g, disc_lift(e, 2).prepared());
   ASSERT_EQ(knife.points.size(), 3600u);
   for (int i : {0, 450, 1800, 3599}) {
     const Point& p = knife.points[static_cast<std::size_t>(i)];
@@ -81,7 +86,7 @@ TEST(ClassicContour, FlatFaceAndKnifeEdgeOnAnEccentricDisc) {
 
 TEST(ClassicContour, TurnedByTheRotation) {
   const FollowerGeometry g = follower(FollowerKind::knife_edge);
-  const Contour turned = knife_edge_contour(g, disc_lift(3, 1), 30 * kDeg);
+  const Contour turned = classic_contour(g, disc_lift(3, 1).prepared(), 30 * kDeg);
   // Sample 1500 comes to the top, polar angle 270.
   const Point& p = turned.points[1500];
   EXPECT_NEAR(p.x, 0, 1e-9);
@@ -91,8 +96,8 @@ TEST(ClassicContour, TurnedByTheRotation) {
 TEST(ClassicContour, FingerOnTheBaseCircleOneSampleLater) {
   // Default lengths, no lift: every contact point on the base circle at the
   // angle -theta0 = -33.5573 of the finger frame, carried round by the turn.
-  const Contour c =
-      finger_contour(follower(FollowerKind::finger_b), lift_of(std::vector<double>(3602)));
+  const Contour c = classic_contour(follower(FollowerKind::finger_b),
+                                    lift_of(std::vector<double>(3602)).prepared());
   ASSERT_TRUE(c.complete()) << c.error;
   ASSERT_EQ(c.points.size(), 3600u);
   EXPECT_EQ(c.kind, FollowerKind::finger_b);
@@ -136,7 +141,7 @@ TEST(ClassicContour, StopsAtItsFaultWithThePointsBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Contour contour = classic_contour(c.g, lift_of(c.lift));
+    const Contour contour = classic_contour(c.g, lift_of(c.lift).prepared());
     EXPECT_EQ(contour.points.size(), c.points);
     EXPECT_EQ(contour.error.rfind(c.error, 0), 0u) << contour.error;
     EXPECT_EQ(contour.complete(), *c.error == 0);
@@ -147,8 +152,9 @@ TEST(ClassicContour, TwoAtOnceAsOneAfterTheOther) {
   FollowerGeometry roller = follower(FollowerKind::roller);
   roller.roller_offset = 3;
   const FollowerGeometry finger = follower(FollowerKind::finger_a);
-  const PreparedLift a = lift_of(test::cycloidal_lift(8, 240)),
-                     b = lift_of(test::cycloidal_lift(6, 160));
+  const Table high = lift_of(test::cycloidal_lift(8, 240)),
+              low = lift_of(test::cycloidal_lift(6, 160));
+  const PreparedLift a = high.prepared(), b = low.prepared();
   const Contour alone_roller = classic_contour(roller, a),
                 alone_finger = classic_contour(finger, b);
   Contour together_roller, together_finger;
