@@ -12,7 +12,7 @@
 #include "analysis/follower_simulation.h"
 #include "app/contour_check.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/calculate.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 
 namespace {

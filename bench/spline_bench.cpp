@@ -10,7 +10,7 @@
 #include <numbers>
 #include <vector>
 
-#include "output/smoothing_spline.h"
+#include "numeric/smoothing_spline.h"
 
 namespace {
 

@@ -40,16 +40,16 @@
 #include "analysis/curves_csv.h"
 #include "app/calculate.h"
 #include "app/contour_check.h"
-#include "app/errors.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "app/output_handlers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "fuzz_support.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
 #include "output/cam_dxf.h"
 #include "output/coordinate_files.h"
-#include "output/corrected_tools.h"
 
 namespace veltrano::fuzz {
 namespace {

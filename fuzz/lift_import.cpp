@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "fuzz_support.h"
 #include "lift_import/resampling.h"
 #include "lift_import/table_format.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fuzz_support.h"
 #include "model/controls.h"
 

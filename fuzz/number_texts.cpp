@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fuzz_support.h"
 #include "output/coordinate_files.h"
 

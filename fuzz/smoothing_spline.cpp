@@ -10,7 +10,7 @@
 // Input layout: byte 0 the number of points (and a size class), byte 1 the
 // kind of spacing, byte 2 the kind of y, byte 3 the smoothing value, then 2
 // or 8 bytes per point.
-#include "output/smoothing_spline.h"
+#include "numeric/smoothing_spline.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "fuzz_support.h"
 
 namespace veltrano::fuzz {

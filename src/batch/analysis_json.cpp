@@ -10,22 +10,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace analysis;
 
-const char* follower_name(FollowerType kind) {
-  switch (kind) {
-    case FollowerType::flat_tappet:
-      return "flat";
-    case FollowerType::roller:
-      return "roller";
-    case FollowerType::finger_a:
-      return "finger-a";
-    case FollowerType::finger_b:
-      return "finger-b";
-    case FollowerType::knife_edge:
-      return "knife";
-  }
-  return "";
-}
-
 Json lift_error(const LiftError& e) {
   return {{"max", e.max}, {"rms", e.rms}, {"at_deg", e.at_deg}};
 }
@@ -51,6 +35,22 @@ Json path(const RollerReport& r) {
 }
 
 }  // namespace
+
+const char* follower_name(FollowerKind kind) {
+  switch (kind) {
+    case FollowerKind::flat_tappet:
+      return "flat";
+    case FollowerKind::roller:
+      return "roller";
+    case FollowerKind::finger_a:
+      return "finger-a";
+    case FollowerKind::finger_b:
+      return "finger-b";
+    case FollowerKind::knife_edge:
+      return "knife";
+  }
+  return "";
+}
 
 std::string analysis_json(const AnalysisReport& r) {
   Json j;

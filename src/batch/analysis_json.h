@@ -8,6 +8,10 @@
 
 namespace veltrano {
 
+// The batch tool's name of a follower kind, as --follower takes it and the
+// report gives it.
+const char* follower_name(FollowerKind kind);
+
 // The report, pretty-printed, with a line break at the end. Numbers that are
 // not numbers (a follower that found no contact) are null.
 std::string analysis_json(const analysis::AnalysisReport& report);

@@ -8,14 +8,16 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 #include "analysis/curves_csv.h"
 #include "analysis_json.h"
 #include "app/calculate.h"
 #include "app/contour_check.h"
-#include "app/errors.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "geometry/follower.h"
 #include "lift_import/resampling.h"
 #include "lift_import/table_format.h"
 #include "model/controls.h"
@@ -183,7 +185,7 @@ std::string typed(double value) {
   return text;
 }
 
-int choice(const Options& o, const std::string& name, std::initializer_list<const char*> items) {
+int choice(const Options& o, const std::string& name, const std::vector<const char*>& items) {
   const std::string& text = o.values.at(name);
   int index = 0;
   for (const char* item : items) {
@@ -198,10 +200,19 @@ int choice(const Options& o, const std::string& name, std::initializer_list<cons
   throw Usage(name + " takes " + list + ", not '" + text + "'");
 }
 
+FollowerKind follower_kind(const Options& o) {
+  const FollowerKind kinds[] = {FollowerKind::flat_tappet, FollowerKind::roller,
+                                FollowerKind::finger_a, FollowerKind::finger_b,
+                                FollowerKind::knife_edge};
+  std::vector<const char*> names;
+  for (FollowerKind kind : kinds) names.push_back(follower_name(kind));
+  return kinds[choice(o, "--follower", names)];
+}
+
 // The controls and parameters as the window would hold them for these options.
 void apply(const Options& o) {
   if (o.has("--follower")) {
-    form1.type_select = choice(o, "--follower", {"flat", "roller", "finger-a", "finger-b", "knife"});
+    form1.type_select = static_cast<int>(follower_kind(o));
     type_selectClick();  // the X offset of the drawing follows the kind, as in the window
   }
   const std::pair<const char*, double*> lengths[] = {

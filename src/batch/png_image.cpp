@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "view/surface.h"
 
 namespace veltrano {

@@ -98,22 +98,22 @@ QString checked_text(const veltrano::ContourCheck& check) {
   text += QStringLiteral(", made for the ") + follower_caption(kind) +
           QStringLiteral(" on a base circle of ") + mm(g.base_circle_diameter, 2);
   switch (g.kind) {
-    case an::FollowerType::flat_tappet:
+    case veltrano::FollowerKind::flat_tappet:
       text += QStringLiteral(", face ") + mm(g.face_diameter);
       break;
-    case an::FollowerType::roller:
+    case veltrano::FollowerKind::roller:
       text += QStringLiteral(", roller ") + mm(g.roller_diameter) + QStringLiteral(", offset ") +
               mm(g.roller_offset);
       break;
-    case an::FollowerType::finger_a:
-    case an::FollowerType::finger_b:
+    case veltrano::FollowerKind::finger_a:
+    case veltrano::FollowerKind::finger_b:
       text += QStringLiteral(", roller ") + mm(g.roller_diameter) +
               QStringLiteral(", cam centre to hinge ") + mm(g.camcenter_hinge);
       break;
-    case an::FollowerType::knife_edge:
+    case veltrano::FollowerKind::knife_edge:
       break;
   }
-  if (g.kind != an::FollowerType::finger_a && g.kind != an::FollowerType::finger_b &&
+  if (g.kind != veltrano::FollowerKind::finger_a && g.kind != veltrano::FollowerKind::finger_b &&
       g.rocker_ratio != 1)
     text += QStringLiteral(", rocker ratio ") + number_text(g.rocker_ratio, 3);
   return text + '.';

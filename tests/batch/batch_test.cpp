@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/contour_check.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "batch.h"
 #include "fixtures.h"
 #include "model/controls.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "batch.h"
 #include "fixtures.h"
 

@@ -15,8 +15,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "app/handlers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "view/surface.h"
 
@@ -28,6 +29,15 @@ inline void set_lift(const std::vector<double>& values) {
   lines.reserve(values.size());
   for (double v : values) lines.push_back(format_fixed(v, 10, '.'));
   form1.inputdata.assign(lines);
+}
+
+// A generate pass of `follower` (an item of "Follower type") at the step
+// choice `spacing` of "X - Y coords / Radius degree steps" (3, raw spacing,
+// leaves the recorded points in the raw tables).
+inline void generate(int follower, int spacing) {
+  form1.type_select = follower;
+  form1.XYspacing = spacing;
+  genXYcoordClick();
 }
 
 // n samples of f(sample index).

@@ -29,7 +29,7 @@
 #include "app/handlers.h"
 #include "app/lift_import_dialog.h"
 #include "app/lift_import_preview.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "app/spin_edit_widget.h"
 #include "model/controls.h"
 

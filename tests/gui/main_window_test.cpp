@@ -26,13 +26,13 @@
 #include <random>
 
 #include "app/control_sync.h"
-#include "app/errors.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
 #include "app/spin_edit_widget.h"
 #include "app/startup.h"
 #include "app/surface_view.h"
 #include "app/TForm1.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "dialogs/Flatfollower.h"
 #include "dialogs/Followerdata.h"
 #include "dialogs/Followerdata_b.h"

@@ -16,8 +16,8 @@
 
 #include "app/control_sync.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
 #include "app/spin_edit_widget.h"
+#include "base/numbers.h"
 #include "dialogs/Flatfollower.h"
 #include "dialogs/Followerdata.h"
 #include "dialogs/Followerdata_b.h"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reference values of the smoothing spline from SciPy (1.10 or later).
 
-Writes tests/data/spline_oracle.txt, read by tests/core/output/smoothing_spline_test.cpp.
+Writes tests/data/spline_oracle.txt, read by tests/core/numeric/smoothing_spline_test.cpp.
 The data of every row are rebuilt by the test with the same formula (oracle_y
 below and its C++ twin); the file carries a few of them so that a drift of
 either formula shows up as such.

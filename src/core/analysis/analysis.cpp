@@ -96,10 +96,6 @@ std::string between(const Stretch& s) {
 // do not count: no base circle is ground that close).
 std::string at_least(double diameter) { return fixed(std::ceil(diameter * 10 - 0.05) / 10, 1); }
 
-bool is_finger(FollowerType kind) {
-  return kind == FollowerType::finger_a || kind == FollowerType::finger_b;
-}
-
 std::string cannot_judge(const AnalysisInput& in) {
   if (in.lift.size() != static_cast<std::size_t>(kLiftSamples))
     return "The contour cannot be checked: the lift table has " + std::to_string(in.lift.size()) +
@@ -113,7 +109,7 @@ std::string cannot_judge(const AnalysisInput& in) {
   if (!(base > 0)) return "The contour cannot be checked: the base circle has no size";
   if (!is_finger(g.kind) && !(g.rocker_ratio > 0))
     return "The contour cannot be checked: the rocker ratio is not above 0";
-  if (g.kind == FollowerType::roller &&
+  if (g.kind == FollowerKind::roller &&
       !(r > 0 && (base + r) * (base + r) > g.roller_offset * g.roller_offset))
     return "The contour cannot be checked: the roller cannot reach the base circle on its axis";
   if (is_finger(g.kind)) {
@@ -175,7 +171,7 @@ AnalysisReport analyse(const AnalysisInput& in) {
   int missing = 0;
   out.lift_error = compare(raw.lift, in.lift, missing);
   out.curves.lift_error = differences(raw.lift, in.lift);
-  if (g.kind == FollowerType::flat_tappet) out.curves.contact_offset = raw.face_offset;
+  if (g.kind == FollowerKind::flat_tappet) out.curves.contact_offset = raw.face_offset;
   warn_lift(out.lift_error, "exported", w);
   if (missing > 0)
     w.push_back("The follower finds no contact with the contour at " + std::to_string(missing) +
@@ -223,7 +219,7 @@ AnalysisReport analyse(const AnalysisInput& in) {
                 "table...\"; --condition with the batch tool)");
 
   switch (g.kind) {
-    case FollowerType::flat_tappet: {
+    case FollowerKind::flat_tappet: {
       out.flat_tappet = flat_tappet_check(g, fitted);
       auto widest = [](const Simulation& s) {
         double d = 0;
@@ -251,16 +247,16 @@ AnalysisReport analyse(const AnalysisInput& in) {
                     " mm avoids it");
       break;
     }
-    case FollowerType::roller:
+    case FollowerKind::roller:
       out.roller = roller_check(g, fitted);
       warn_path(*out.roller, "Roller", g.roller_diameter, w);
       break;
-    case FollowerType::finger_a:
-    case FollowerType::finger_b:
+    case FollowerKind::finger_a:
+    case FollowerKind::finger_b:
       out.finger = finger_check(g, fitted);
       warn_path(*out.finger, "Finger follower", g.roller_diameter, w);
       break;
-    case FollowerType::knife_edge:
+    case FollowerKind::knife_edge:
       break;
   }
 

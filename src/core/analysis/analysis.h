@@ -14,33 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "base/units.h"
+#include "geometry/follower.h"
+
 namespace veltrano::analysis {
 
-// The item numbers of "Follower type".
-enum class FollowerType { flat_tappet = 0, roller = 1, finger_a = 2, finger_b = 3, knife_edge = 4 };
+// The follower as the construction used it, and the points of a contour, are
+// the geometry layer's values.
+using veltrano::FollowerGeometry;
+using veltrano::Point;
 
-// A point in cam coordinates: mm, origin at the cam centre, x to the right,
-// y downwards.
-struct Point {
-  double x = 0, y = 0;
-};
-
-// The geometry of the follower as the construction used it. The base circle
-// and roller diameters are those of the kind (the finger's own for both
-// finger kinds).
-struct FollowerGeometry {
-  FollowerType kind = FollowerType::flat_tappet;
-  double base_circle_diameter = 28;
-  double face_diameter = 30;       // flat tappet
-  double roller_diameter = 20;     // roller and finger
-  double rocker_ratio = 1;         // flat tappet, roller, knife edge
-  double roller_offset = 0;        // roller: its axis right of the cam centre
-  double camcenter_hinge = 32;     // finger
-  double rollercenter_hinge = 20;  // finger
-  double valvepoint_hinge = 22;    // finger
-};
-
-inline constexpr int kLiftSamples = 3600;
+inline constexpr int kLiftSamples = kSweepSteps;
 
 struct AnalysisInput {
   FollowerGeometry follower;
@@ -150,7 +134,7 @@ struct Curves {
 };
 
 struct AnalysisReport {
-  FollowerType follower = FollowerType::flat_tappet;
+  FollowerKind follower = FollowerKind::flat_tappet;
   LiftError lift_error;
   std::optional<LiftError> corrected_lift_error;
   CurvatureReport curvature;

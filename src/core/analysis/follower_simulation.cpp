@@ -7,6 +7,8 @@
 #include <limits>
 #include <numbers>
 
+#include "geometry/lift.h"
+
 namespace veltrano::analysis {
 
 namespace {
@@ -624,26 +626,14 @@ std::vector<double> follow(M& m, const std::vector<Point>& points,
   return position;
 }
 
-std::vector<double> sample_turns(FollowerType kind) {
+std::vector<double> sample_turns(FollowerKind kind) {
   std::vector<double> turns(kLiftSamples);
   for (int i = 0; i < kLiftSamples; ++i)
-    turns[static_cast<std::size_t>(i)] = cam_turn_deg(kind, i) * kDeg;
+    turns[static_cast<std::size_t>(i)] = sample_angle(kind, i).turn_deg * kDeg;
   return turns;
 }
 
 }  // namespace
-
-double cam_turn_deg(FollowerType kind, int sample) {
-  switch (kind) {
-    case FollowerType::roller:
-      return 180 - 0.1 * sample;
-    case FollowerType::finger_a:
-    case FollowerType::finger_b:
-      return 180 + 0.1 * (sample - 1);
-    default:
-      return 180 + 0.1 * sample;
-  }
-}
 
 Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>& points) {
   Simulation out;
@@ -651,19 +641,19 @@ Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>
   const double base = g.base_circle_diameter * 0.5;
   const double r = g.roller_diameter * 0.5;
   switch (g.kind) {
-    case FollowerType::flat_tappet: {
+    case FollowerKind::flat_tappet: {
       FlatModel m(points, g.face_diameter * 0.5);
       out.lift = follow(m, points, turns, &out.contact, &out.face_offset);
       for (double& v : out.lift) v = (v - base) * g.rocker_ratio;
       break;
     }
-    case FollowerType::knife_edge: {
+    case FollowerKind::knife_edge: {
       KnifeModel m(points);
       out.lift = follow(m, points, turns, &out.contact);
       for (double& v : out.lift) v = (v - base) * g.rocker_ratio;
       break;
     }
-    case FollowerType::roller: {
+    case FollowerKind::roller: {
       const double e = g.roller_offset;
       RollerModel m(points, e, r);
       out.lift = follow(m, points, turns, &out.contact);
@@ -672,8 +662,8 @@ Simulation simulate_follower(const FollowerGeometry& g, const std::vector<Point>
       for (double& v : out.lift) v = (v - rest) * g.rocker_ratio;
       break;
     }
-    case FollowerType::finger_a:
-    case FollowerType::finger_b: {
+    case FollowerKind::finger_a:
+    case FollowerKind::finger_b: {
       const double c = g.camcenter_hinge, p = g.rollercenter_hinge, v = g.valvepoint_hinge;
       // Lever angle with the roller on the base circle; the valve lift is the
       // chord that the valve point of the lever moves through.

@@ -12,14 +12,6 @@
 
 namespace veltrano::analysis {
 
-// The turn of the cam, in degrees, at which the follower of this kind meets
-// lift sample i: a point of the follower's own frame (follower on top, its
-// motion upwards, y downwards) lies in cam coordinates at its polar angle plus
-// this turn. Flat tappet and knife edge meet sample i on the cam's polar
-// angle 90 + 0.1 i, the roller on 90 - 0.1 i; the finger meets sample i one
-// step later in its own frame (hinge at (C, 0)).
-double cam_turn_deg(FollowerType kind, int sample);
-
 struct Simulation {
   // Valve lift per lift sample, NaN where the follower finds no contact.
   std::vector<double> lift;
@@ -31,8 +23,8 @@ struct Simulation {
   std::vector<double> face_offset;
 };
 
-// The follower of `geometry` on the closed contour `points`, at each of the
-// kLiftSamples sample turns.
+// The follower of `geometry` on the closed contour `points`, at the turn of
+// each of the kLiftSamples samples (sample_angle).
 Simulation simulate_follower(const FollowerGeometry& geometry, const std::vector<Point>& points);
 
 // A circle of `radius` whose centre moves on the ray from the cam centre at

@@ -6,7 +6,7 @@
 #include <functional>
 #include <numbers>
 
-#include "output/smoothing_spline.h"
+#include "numeric/smoothing_spline.h"
 
 namespace veltrano::analysis {
 

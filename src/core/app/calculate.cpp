@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "model/tables.h"
 #include "profile/calculators.h"
+#include "profile/window_state.h"
 #include "view/surface.h"
 
 namespace veltrano {
@@ -21,25 +22,20 @@ void read_lift_lines() {
     throw Error("The lift data has " + std::to_string(memo.count()) +
                 " lines; at most " + std::to_string(kTableSize) + " lift values can be used");
   sample_count = memo.count();
-  // "Auto upd." recalculates on every turn of "Rotate Cam" with the same
-  // memo: its numbers are read once per content and separator. A memo that
-  // fails to read is read again each time, so the error and the samples read
-  // before it are always those of this run.
-  static std::vector<double> values;
-  static unsigned long values_revision = 0;
-  static char values_separator = 0;
-  static bool values_valid = false;
-  if (values_valid && values_revision == memo.revision() &&
-      values_separator == system_decimal_separator) {
-    std::copy(values.begin(), values.end(), lift_input);
+  // A memo read before is taken from lift_lines_read. A memo that fails to
+  // read is read again each time, so the error and the samples read before it
+  // are always those of this run.
+  LiftLinesRead& read = lift_lines_read;
+  if (read.valid && read.revision == memo.revision() && read.separator == system_decimal_separator) {
+    std::copy(read.values.begin(), read.values.end(), lift_input);
     return;
   }
-  values_valid = false;
+  read.valid = false;
   for (int i = 0; i < sample_count; ++i) lift_input[i] = str_to_float(memo[i]);
-  values.assign(lift_input, lift_input + sample_count);
-  values_revision = memo.revision();
-  values_separator = system_decimal_separator;
-  values_valid = true;
+  read.values.assign(lift_input, lift_input + sample_count);
+  read.revision = memo.revision();
+  read.separator = system_decimal_separator;
+  read.valid = true;
 }
 
 namespace {
@@ -88,19 +84,6 @@ void centre_curve(int p) {
 
 }  // namespace
 
-int sample_at_degrees(double degrees) {
-  double k = std::trunc(degrees);
-  if (!(k * 10 >= 0 && k * 10 < kTableSize)) {
-    k = std::fmod(k, 360.0);
-    if (k < 0) k += 360;
-  }
-  return static_cast<int>(k) * 10;
-}
-
-int follower_sample_index() {
-  return sample_at_degrees(std::floor(peak_index / 10) - rotation_deg);
-}
-
 void calculate_lobeClick() {
   // 1. Clear the tables.
   for (double* t : {lift_input, slope_input, lift_table, slope_table, raw_angle, raw_x, raw_y})
@@ -148,12 +131,12 @@ void calculate_lobeClick() {
   const int centred = first_peak(lift_table, 0, kTableSize);
   if (centred >= 0) peak_index = centred;
   // 12. Dispatch.
-  switch (form1.type_select) {
-    case 0: calculate_flat_tappet(); break;
-    case 1: calculate_roller_follower(); break;
-    case 2:
-    case 3: calculate_finger_follower(); break;
-    case 4: calculate_knife_edge(); break;
+  switch (selected_follower_kind()) {
+    case FollowerKind::flat_tappet: calculate_flat_tappet(); break;
+    case FollowerKind::roller: calculate_roller_follower(); break;
+    case FollowerKind::finger_a:
+    case FollowerKind::finger_b: calculate_finger_follower(); break;
+    case FollowerKind::knife_edge: calculate_knife_edge(); break;
     default: break;
   }
 }

@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "model/controls.h"
-#include "model/follower_params.h"
 #include "model/tables.h"
 #include "output/coordinate_files.h"
+#include "profile/window_state.h"
 
 namespace veltrano {
 
@@ -51,18 +51,7 @@ namespace {
 // it now.
 analysis::AnalysisInput settings_now() {
   analysis::AnalysisInput in;
-  const int kind = form1.type_select;
-  const bool finger = kind == 2 || kind == 3;
-  analysis::FollowerGeometry& g = in.follower;
-  g.kind = static_cast<analysis::FollowerType>(kind);
-  g.base_circle_diameter = finger ? ff_basecircle : basecircle;
-  g.roller_diameter = finger ? ff_rollerdiameter : rollerdiameter;
-  g.face_diameter = flatfollower;
-  g.rocker_ratio = rockerratio;
-  g.roller_offset = follower_offset;
-  g.camcenter_hinge = ff_camcenter_hinge;
-  g.rollercenter_hinge = ff_rollercenter_hinge;
-  g.valvepoint_hinge = ff_valvepoint_hinge;
+  in.follower = follower_geometry(selected_follower_kind());
   in.lift.assign(lift_table, lift_table + analysis::kLiftSamples);
   if (spacing_mode != 3)
     for (int k = 0; k < corrected_point_count(); ++k)

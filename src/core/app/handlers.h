@@ -3,8 +3,10 @@
 // wrapper, which keeps the widgets and the control state in step.
 #pragma once
 
-#include <cstddef>
 #include <string>
+
+#include "base/text_codec.h"
+#include "base/text_file.h"
 
 namespace veltrano {
 
@@ -26,26 +28,9 @@ void XYclearClick();
 // The generate pass: lists cleared, run flags set for one calculation.
 void genXYcoordClick();
 
-// Replaces the memo by the lines of an 8-bit text file. On any refusal it
-// throws and the memo keeps its lines.
+// Replaces the memo by the lines of an 8-bit text file (read_lift_file). On
+// any refusal it throws and the memo keeps its lines.
 void load_lift_file(const std::string& path);
-
-// A lift table holds at most 5000 lines of short numbers, some 50 KB; even
-// 5000 lines of 800 characters fit. Anything larger is not a lift table, and
-// reading it whole would only fill the memory and the memo.
-inline constexpr std::size_t kLiftFileMaxBytes = std::size_t{4} << 20;
-
-// The bytes of a lift file, or the program's error naming the path: "Cannot
-// open file <path>" when it cannot be opened or read, "'<path>' is too large
-// for a lift table (more than 4 MiB)" and "'<path>' is not a text file" when
-// it holds a NUL byte. The size is checked before reading and at most one
-// byte beyond the bound is ever read, so refusing costs the same for any
-// file, a pipe or a device whose size says nothing included.
-std::string read_lift_file(const std::string& path);
-
-// 8-bit (Latin-1) text to UTF-8 and back; characters beyond Latin-1 become '?'.
-std::string latin1_to_utf8(const std::string& bytes);
-std::string utf8_to_latin1(const std::string& text);
 
 // Every control, table, parameter and the surface back at the start state.
 void reset_all();

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/errors.h"
-#include "app/numbers.h"
-#include "output/smoothing_spline.h"
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "numeric/smoothing_spline.h"
 
 namespace veltrano::lift_import {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <tuple>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 
 namespace veltrano::lift_import {
 

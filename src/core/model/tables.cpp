@@ -10,6 +10,7 @@ double slope_input[kTableSize];
 double lift_table[kTableSize];
 double slope_table[kTableSize];
 double reverse_scratch[kTableSize];
+LiftLinesRead lift_lines_read;
 double raw_angle[kTableSize];
 double raw_x[kTableSize];
 double raw_y[kTableSize];
@@ -19,6 +20,9 @@ double fine_y[kFineTableSize];
 double corrected_x[kFineTableSize];
 double corrected_y[kFineTableSize];
 int corrected_count = 0;
+int corrected_extent = 0;
+double first_angle = 0;
+int first_angle_set = 0;
 
 int sample_count = 0;
 int peak_index = 0;
@@ -41,7 +45,10 @@ void reset_tables() {
     std::fill_n(t, kTableSize, 0.0);
   for (double* t : {fine_angle, fine_x, fine_y, corrected_x, corrected_y})
     std::fill_n(t, kFineTableSize, 0.0);
-  corrected_count = 0;
+  corrected_count = corrected_extent = 0;
+  lift_lines_read = LiftLinesRead{};
+  first_angle = 0;
+  first_angle_set = 0;
   sample_count = peak_index = sweep_index = zoom = spacing_mode = 0;
   x_offset = y_offset = rotation_deg = rotation_rad = follower_offset = 0;
   generate_mode = add_degree_numbers = add_z = radius_values = 0;

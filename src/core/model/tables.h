@@ -7,17 +7,13 @@
 // grows; every index used must lie inside its table.
 #pragma once
 
-#include <cstddef>
+#include <vector>
+
+#include "base/units.h"
 
 namespace veltrano {
 
-inline constexpr int kTableSize = 5000;      // lift, slope and raw point tables
 inline constexpr int kFineTableSize = 40000; // equal-step tables
-inline constexpr int kSweepSteps = 3600;     // one contour point per 0.1 degree
-inline constexpr int kPeakIndex = 1800;      // where centring puts the highest lift
-
-// pi as every angle conversion of the program uses it.
-inline constexpr double pi = 3.141592653589793;
 
 // Lift tables: index = sample number (0.1 degree each).
 extern double lift_input[kTableSize];
@@ -26,6 +22,17 @@ extern double lift_table[kTableSize];
 extern double slope_table[kTableSize];
 // Scratch space of the clockwise reversal; nobody else reads it.
 extern double reverse_scratch[kTableSize];
+
+// The numbers of the lift memo as last read. "Auto upd." recalculates on
+// every turn of "Rotate Cam" with the same memo: its numbers are read once per
+// content (the memo's revision) and system separator.
+struct LiftLinesRead {
+  std::vector<double> values;
+  unsigned long revision = 0;
+  char separator = 0;
+  bool valid = false;
+};
+extern LiftLinesRead lift_lines_read;
 
 // Raw contact points of a generate pass, slot = sweep step; the equal-step
 // generator reuses them for its output.
@@ -40,8 +47,16 @@ extern double fine_x[kFineTableSize];
 extern double fine_y[kFineTableSize];
 extern double corrected_x[kFineTableSize];
 extern double corrected_y[kFineTableSize];
-// How many corrected points the last equal-step pass left in corrected_x/y.
+// How many corrected points the last equal-step pass left in corrected_x/y,
+// and how far they may hold points of an earlier pass (what the next pass
+// has to clear).
 extern int corrected_count;
+extern int corrected_extent;
+
+// The raw recorder's polar angle of the first point of the current generate
+// pass; every raw angle is measured from it.
+extern double first_angle;
+extern int first_angle_set;
 
 extern int sample_count;
 extern int peak_index;

@@ -11,8 +11,8 @@
 #include <map>
 #include <string_view>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "output/coordinate_files.h"
 
@@ -234,10 +234,6 @@ std::string cam_dxf_file_name(const std::string& chosen) {
     if (tail == ".dxf") return chosen;
   }
   return chosen + ".dxf";
-}
-
-void export_cam_contourClick(const std::string& chosen) {
-  save_file(cam_dxf_file_name(chosen), cam_dxf_file_bytes());
 }
 
 }  // namespace veltrano

@@ -48,9 +48,6 @@ std::string cam_dxf_file_bytes();
 // the name already ends in it (in any case).
 std::string cam_dxf_file_name(const std::string& chosen);
 
-// "File", "Export contour for CAM...": the file written whole or not at all.
-void export_cam_contourClick(const std::string& chosen);
-
 // Back to the state at process start (for tests).
 void reset_cam_contour();
 

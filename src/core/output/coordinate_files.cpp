@@ -9,9 +9,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/errors.h"
-#include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "base/text_codec.h"
 #include "model/tables.h"
 
 namespace veltrano {
@@ -170,21 +170,6 @@ void save_file(const std::string& path, const std::string& bytes) {
   FileSet files;
   files.add(path, bytes);
   files.write();
-}
-
-void saverawClick(const std::string& chosen) {
-  save_file(file_name_for(chosen, ".txt"), list_file_bytes(form1.XYcoordinates));
-}
-
-bool savecorClick(const std::string& chosen) {
-  save_file(file_name_for(chosen, ".txt"), list_file_bytes(form1.XYequalcoordinates));
-  if (!form1.savedxf) return true;
-  try {
-    save_file(file_name_for(chosen, ".dxf"), dxf_file_bytes(corrected_point_count()));
-  } catch (const Error&) {
-    return false;
-  }
-  return true;
 }
 
 }  // namespace veltrano

@@ -53,13 +53,4 @@ class FileSet {
 // One file written through a FileSet.
 void save_file(const std::string& path, const std::string& bytes);
 
-// "Save raw coordinates": the raw list to file_name_for(chosen, ".txt").
-void saverawClick(const std::string& chosen);
-
-// "Save cor. coordinates": the corrected list to file_name_for(chosen, ".txt")
-// and, with "Also save in .DXF " ticked, the DXF file. A text file that cannot
-// be written throws and no DXF is attempted; a DXF that cannot be written
-// returns false (the window shows "Cannot save file" titled "File error").
-bool savecorClick(const std::string& chosen);
-
 }  // namespace veltrano

@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "geometry/follower.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
 #include "model/tables.h"
+#include "numeric/smoothing_spline.h"
 
 namespace veltrano {
-
-CurveFit sdlcurvefit;
 
 namespace {
 
@@ -47,14 +47,14 @@ int window_code(double angle) {
 
 // Fills fine_table[j] for j = 0..35990 with the interpolating spline through
 // (10 i, raw[i]).
-void interpolate_finely(const double* raw, double* fine_table) {
+void interpolate_finely(CurveFit& sdlcurvefit, const double* raw, double* fine_table) {
   sdlcurvefit.Init();
   for (int i = 0; i < kSweepSteps; ++i) sdlcurvefit.EnterStatValue(10.0 * i, raw[i]);
   sdlcurvefit.SetSplineSmoothing(0);
   for (int j = 0; j < kFineSamples; ++j) fine_table[j] = sdlcurvefit.SmoothedSpline(j);
 }
 
-void smooth(double* table, int n, double s) {
+void smooth(CurveFit& sdlcurvefit, double* table, int n, double s) {
   sdlcurvefit.Init();
   for (int k = 0; k < n; ++k) sdlcurvefit.EnterStatValue(k, table[k]);
   sdlcurvefit.SetSplineSmoothing(s);
@@ -124,8 +124,8 @@ double corrected_angle(double x, double y) {
 void generate_equal_steps() {
   // 1. Set-up.
   const bool subtract = form1.subtractbasecircle;
-  const int kind = form1.type_select;
-  const double base_radius = (kind == 2 || kind == 3 ? ff_basecircle : basecircle) * 0.5;
+  const bool finger = is_finger(static_cast<FollowerKind>(form1.type_select));
+  const double base_radius = (finger ? ff_basecircle : basecircle) * 0.5;
   const double s0 = form1.smoothres.value();
   // The fine tables are written whole below 35991 before anything reads them,
   // and nothing ever writes beyond; the corrected copies are cleared where
@@ -135,8 +135,11 @@ void generate_equal_steps() {
 
   // 2. Fine interpolation through the raw points; then the raw tables take the
   // corrected points.
-  interpolate_finely(raw_x, fine_x);
-  interpolate_finely(raw_y, fine_y);
+  // The pass's own curve fit: the x and y fits share their knots, which the
+  // fit keeps between them.
+  CurveFit sdlcurvefit;
+  interpolate_finely(sdlcurvefit, raw_x, fine_x);
+  interpolate_finely(sdlcurvefit, raw_y, fine_y);
   for (double* t : {raw_angle, raw_x, raw_y}) std::fill_n(t, kTableSize, 0.0);
 
   // 3. Polar angle of every fine sample.
@@ -146,7 +149,7 @@ void generate_equal_steps() {
   // found in one pass.
   const StepTable table = step_table(spacing_mode);
   const int n = table.count;
-  static int first_in_window[3600];
+  int first_in_window[3600];
   std::fill(std::begin(first_in_window), std::end(first_in_window), -1);
   for (int j = 0; j < kFineSamples; ++j) {
     const int code = window_code(fine_angle[j]);
@@ -173,8 +176,8 @@ void generate_equal_steps() {
     kept_x[30 + k] = raw_x[n - 30 + k];
     kept_y[30 + k] = raw_y[n - 30 + k];
   }
-  smooth(raw_x, n, s);
-  smooth(raw_y, n, s);
+  smooth(sdlcurvefit, raw_x, n, s);
+  smooth(sdlcurvefit, raw_y, n, s);
   for (int k = 0; k < 30; ++k) {
     raw_x[k] = kept_x[k];
     raw_y[k] = kept_y[k];
@@ -216,7 +219,6 @@ void generate_equal_steps() {
   const int copied = std::min(count, kTableSize);
   std::copy_n(raw_x, copied, corrected_x);
   std::copy_n(raw_y, copied, corrected_y);
-  static int corrected_extent = kFineTableSize;  // entries that may hold old points
   if (corrected_extent > copied) {
     std::fill(corrected_x + copied, corrected_x + corrected_extent, 0.0);
     std::fill(corrected_y + copied, corrected_y + corrected_extent, 0.0);

@@ -5,12 +5,7 @@
 // corrected_x / corrected_y for drawing, the DXF file and the radius finder.
 #pragma once
 
-#include "output/smoothing_spline.h"
-
 namespace veltrano {
-
-// The main window's curve-fit component.
-extern CurveFit sdlcurvefit;
 
 void generate_equal_steps();
 

@@ -4,14 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 #include "model/tables.h"
 
 namespace veltrano {
-
-double first_angle = 0;
-int first_angle_set = 0;
 
 void reset_first_angle() {
   first_angle = 0;

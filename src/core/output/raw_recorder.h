@@ -6,12 +6,8 @@
 
 namespace veltrano {
 
-// Polar angle of the first point of the current generate pass; every raw angle
-// is measured from it.
-extern double first_angle;
-extern int first_angle_set;
-
-// Files (x, y) under slot sweep_index and appends its line to XYcoordinates.
+// Files (x, y) under slot sweep_index, its angle measured from first_angle,
+// and appends its line to XYcoordinates.
 void record_raw_point(double x, double y);
 
 // Starts the angle column afresh; called at the start of every generate pass,

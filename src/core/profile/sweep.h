@@ -1,36 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What every calculator's contour sweep shares: plotting and recording a
-// contour point, and the end of the sweep.
+// What every calculator does with the contour it computes: draw and record
+// each point as it is made, and end the sweep.
 #pragma once
+
+#include "geometry/contour.h"
+#include "geometry/follower.h"
+#include "geometry/lift.h"
 
 namespace veltrano {
 
-// A rocker ratio of 0 divides every lift by zero. A lift of 0 would only give
-// 0/0 (no error, no point), so a curve without lift would end without a word
-// and with "nan" in the result fields: the division by zero is raised where
-// the first lift is divided, whatever the lift.
-void check_rocker_ratio();
+// Takes the contour into the window: each point drawn white and, in a
+// generate pass, recorded under its step (sweep_index, 0 for the first). A
+// point that is not a number (0/0 in the construction) is neither drawn nor
+// recorded, but counted.
+class WindowContour : public ContourSink {
+ public:
+  WindowContour();
+  void point(double x, double y) override;
 
-// sweep_index = 0, and no point counted as missing yet.
-void begin_sweep();
+  // In a generate pass, a contour with points that are not numbers is
+  // refused with a message.
+  void check_complete() const;
 
-// Draws the contour point white and, in a generate pass, records it. A point
-// that is not a number (0/0 upstream) is skipped and counted; an infinite one
-// is an overflow.
-void contour_point(double x, double y);
-
-// In a generate pass, a sweep with skipped points is refused with a message.
-void check_sweep_complete();
+ private:
+  int missing_ = 0;
+  int first_missing_ = -1;
+};
 
 // spacing_mode from "X - Y coords / Radius degree steps", then the equal-step
 // pass when this is a generate pass and raw spacing is not chosen.
-void start_equal_steps();
+void start_equal_steps(const WindowContour& contour);
 
 // The raw line count into "Lines calculated".
 void show_raw_line_count();
 
 // End of a sweep as the flat tappet, roller and knife edge have it: the raw
 // line count, then spacing_mode and the equal-step pass where one is due.
-void finish_sweep();
+void finish_sweep(const WindowContour& contour);
+
+// The flat tappet's and the knife edge's run up to their follower: the base
+// circle, the contour, the end of the sweep; then the follower sample with
+// the cam lift there and how far from the cam centre the face or tip stands.
+struct AxialRun {
+  FollowerGeometry g;
+  PreparedLift lift;
+  int sample;
+  double cam_lift;
+  double distance;
+};
+AxialRun run_axial_follower(FollowerKind kind);
 
 }  // namespace veltrano

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <utility>
 #include <vector>
 
 #include "model/tables.h"
@@ -149,41 +148,55 @@ void fill_rectangle(int left, int top, int right, int bottom, Colour brush) {
   }
 }
 
-double deg_to_rad(double degrees) { return degrees * pi / 180; }
-double rad_to_deg(double radians) { return radians * 180 / pi; }
-
 namespace {
 
 struct Direction {
   double cos, sin;
 };
 
-// cos and sin of every angle of a circle drawn at `step` degrees. A
-// calculation draws thousands of circle points at the same few steps, so
-// they are worked out once per step, to the same values.
-const std::vector<Direction>& circle_directions(double step) {
-  static std::vector<std::pair<double, std::vector<Direction>>> known;
-  for (const auto& [known_step, directions] : known)
-    if (known_step == step) return directions;
+// cos and sin of every angle of a circle drawn at `step` degrees: the angle
+// from 0 by repeated addition while below 360.
+std::vector<Direction> directions_at(double step) {
   std::vector<Direction> directions;
   for (double a = 0; a < 360; a += step) {
     const double t = deg_to_rad(a);
     directions.push_back({std::cos(t), std::sin(t)});
   }
-  known.emplace_back(step, std::move(directions));
-  return known.back().second;
+  return directions;
+}
+
+// A calculation draws thousands of circle points at the steps it uses (the
+// encirclement alone 360 circles of 360), so their directions are worked out
+// once, at start, to the same values.
+const std::vector<Direction> kTenthDegree = directions_at(0.1);
+const std::vector<Direction> kFifthDegree = directions_at(0.2);
+const std::vector<Direction> kWholeDegree = directions_at(1);
+
+template <class Plot>
+void for_each_direction(double step, Plot plot) {
+  const std::vector<Direction>* known = step == 0.1   ? &kTenthDegree
+                                        : step == 0.2 ? &kFifthDegree
+                                        : step == 1   ? &kWholeDegree
+                                                      : nullptr;
+  if (known == nullptr) {
+    for (const Direction& d : directions_at(step)) plot(d);
+    return;
+  }
+  for (const Direction& d : *known) plot(d);
 }
 
 }  // namespace
 
 void draw_circle_points(double cx, double cy, double r, double step, Colour c) {
-  for (const Direction& d : circle_directions(step))
+  for_each_direction(step, [&](const Direction& d) {
     set_pixel(cam_to_pixel(cx + r * d.cos, cy + r * d.sin), c);
+  });
 }
 
 void draw_base_circle(double r, double step) {
-  for (const Direction& d : circle_directions(step))
+  for_each_direction(step, [&](const Direction& d) {
     set_pixel(cam_to_pixel(r * d.cos, r * d.sin), colour::red);
+  });
 }
 
 void reset_surface() {

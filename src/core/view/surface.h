@@ -83,9 +83,6 @@ inline Pixel cam_to_pixel(double x, double y) {
   return {to_pixel_coordinate(x_offset + zoom * x), to_pixel_coordinate(y_offset + zoom * y)};
 }
 
-double deg_to_rad(double degrees);
-double rad_to_deg(double radians);
-
 // Points of a circle of radius r (mm) about (cx, cy) in cam coordinates, one
 // pixel per `step` degrees: the angle starts at 0 and grows by repeated
 // addition while below 360.

@@ -14,7 +14,7 @@
 
 #include "analysis/curves_csv.h"
 #include "app/contour_check.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "control_sync.h"
 #include "output/coordinate_files.h"
 #include "report_text.h"

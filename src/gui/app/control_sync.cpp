@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "spin_edit_widget.h"
 #include "view/surface.h"
 

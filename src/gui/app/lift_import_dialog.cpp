@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "lift_import_preview.h"
 #include "model/controls.h"
 #include "spin_edit_widget.h"

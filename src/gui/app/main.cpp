@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "control_sync.h"
 #include "dialogs/Flatfollower.h"
 #include "dialogs/Followerdata.h"

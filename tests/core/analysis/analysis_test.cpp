@@ -20,12 +20,11 @@
 #include "app/handlers.h"
 #include "fixtures.h"
 #include "model/controls.h"
-#include "model/follower_params.h"
 #include "model/tables.h"
+#include "profile/window_state.h"
 
 using namespace veltrano;
 using analysis::AnalysisInput;
-using analysis::FollowerType;
 using analysis::Point;
 
 namespace {
@@ -60,12 +59,12 @@ Point turned_back(Point p, double turn_deg) {
 // its contours: flat tappet and knife edge put sample i on the polar angle
 // 90 + 0.1 i, the roller on 90 - 0.1 i, the finger meets sample i at
 // 180 + 0.1 (i - 1) in its own frame.
-double turn_of(FollowerType kind, int i) {
+double turn_of(FollowerKind kind, int i) {
   switch (kind) {
-    case FollowerType::roller:
+    case FollowerKind::roller:
       return 180 - 0.1 * i;
-    case FollowerType::finger_a:
-    case FollowerType::finger_b:
+    case FollowerKind::finger_a:
+    case FollowerKind::finger_b:
       return 180 + 0.1 * (i - 1);
     default:
       return 180 + 0.1 * i;
@@ -81,14 +80,14 @@ std::vector<double> disc_lift(const Disc& d, const analysis::FollowerGeometry& g
     const Point c = turned_back(d.centre(), turn_of(g.kind, i));
     double v = 0;
     switch (g.kind) {
-      case FollowerType::flat_tappet:
+      case FollowerKind::flat_tappet:
         v = d.ecc * (1 - std::cos(theta));
         break;
-      case FollowerType::knife_edge:
+      case FollowerKind::knife_edge:
         // The axis x = 0 leaves the disc at height -c.y + sqrt(R^2 - c.x^2).
         v = -c.y + std::sqrt(d.radius * d.radius - c.x * c.x) - d.base_radius();
         break;
-      case FollowerType::roller: {
+      case FollowerKind::roller: {
         // Roller centre on x = e at distance R + r from the disc's centre.
         const double reach = d.radius + r;
         const double rest = std::sqrt((d.base_radius() + r) * (d.base_radius() + r) - e * e);
@@ -113,11 +112,11 @@ std::vector<double> disc_lift(const Disc& d, const analysis::FollowerGeometry& g
   return lift;
 }
 
-analysis::FollowerGeometry geometry(FollowerType kind, const Disc& d) {
+analysis::FollowerGeometry geometry(FollowerKind kind, const Disc& d) {
   analysis::FollowerGeometry g;
   g.kind = kind;
   g.base_circle_diameter = 2 * d.base_radius();
-  g.roller_diameter = kind == FollowerType::finger_a || kind == FollowerType::finger_b ? 44 : 20;
+  g.roller_diameter = kind == FollowerKind::finger_a || kind == FollowerKind::finger_b ? 44 : 20;
   return g;
 }
 
@@ -130,20 +129,9 @@ double max_error(const std::vector<double>& a, const std::vector<double>& b) {
 // The current model's follower settings and tables as analysis input, after
 // a generate pass with raw spacing (the raw tables then keep the contour).
 AnalysisInput input_from_generate_pass(int kind) {
-  form1.type_select = kind;
-  form1.XYspacing = 3;
-  genXYcoordClick();
+  test::generate(kind, 3);
   AnalysisInput in;
-  const bool finger = kind == 2 || kind == 3;
-  in.follower.kind = static_cast<FollowerType>(kind);
-  in.follower.base_circle_diameter = finger ? ff_basecircle : basecircle;
-  in.follower.roller_diameter = finger ? ff_rollerdiameter : rollerdiameter;
-  in.follower.face_diameter = flatfollower;
-  in.follower.rocker_ratio = rockerratio;
-  in.follower.roller_offset = follower_offset;
-  in.follower.camcenter_hinge = ff_camcenter_hinge;
-  in.follower.rollercenter_hinge = ff_rollercenter_hinge;
-  in.follower.valvepoint_hinge = ff_valvepoint_hinge;
+  in.follower = follower_geometry(static_cast<FollowerKind>(kind));
   in.lift.assign(lift_table, lift_table + analysis::kLiftSamples);
   for (int i = 0; i < kSweepSteps; ++i) in.contour.push_back({raw_x[i], raw_y[i]});
   return in;
@@ -163,10 +151,10 @@ std::vector<double> cosine_lobe(double h, double beta_deg) {
 
 TEST(CamAnalysis, EccentricDiscUnderEveryFollower) {
   const Disc disc;
-  for (FollowerType kind : {FollowerType::flat_tappet, FollowerType::knife_edge,
-                            FollowerType::roller, FollowerType::finger_a, FollowerType::finger_b}) {
+  for (FollowerKind kind : {FollowerKind::flat_tappet, FollowerKind::knife_edge,
+                            FollowerKind::roller, FollowerKind::finger_a, FollowerKind::finger_b}) {
     for (double offset : {0.0, 5.0}) {
-      if (offset != 0 && kind != FollowerType::roller) continue;
+      if (offset != 0 && kind != FollowerKind::roller) continue;
       for (int points : {3600, 360}) {
         SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " offset " << offset
                                         << " points " << points);
@@ -187,7 +175,7 @@ TEST(CamAnalysis, EccentricDiscLiftIsTheCosine) {
   // that: the same disc through the whole report.
   const Disc disc;
   AnalysisInput in;
-  in.follower = geometry(FollowerType::flat_tappet, disc);
+  in.follower = geometry(FollowerKind::flat_tappet, disc);
   in.contour = disc.rim(3600);
   in.lift = test::samples(3600, [&](int i) { return disc.ecc * (1 - std::cos(0.1 * i * kDeg)); });
   const analysis::AnalysisReport report = analysis::analyse(in);
@@ -220,12 +208,12 @@ TEST(CamAnalysis, NarrowFaceRidesOnItsEdge) {
   // axis, the face rests on its edge x = +-h, at the height where that line
   // leaves the disc: -c.y + sqrt(R^2 - (h - |c.x|)^2).
   const Disc disc;
-  analysis::FollowerGeometry g = geometry(FollowerType::flat_tappet, disc);
+  analysis::FollowerGeometry g = geometry(FollowerKind::flat_tappet, disc);
   g.face_diameter = 2;
   const double h = g.face_diameter / 2;
   std::vector<double> lift(analysis::kLiftSamples);
   for (int i = 0; i < analysis::kLiftSamples; ++i) {
-    const Point c = turned_back(disc.centre(), turn_of(FollowerType::flat_tappet, i));
+    const Point c = turned_back(disc.centre(), turn_of(FollowerKind::flat_tappet, i));
     const double beside = std::max(0.0, std::abs(c.x) - h);
     lift[static_cast<std::size_t>(i)] =
         -c.y + std::sqrt(disc.radius * disc.radius - beside * beside) - disc.base_radius();
@@ -253,7 +241,7 @@ TEST(CamAnalysis, GrindingWheelOnTheDisc) {
   // c.u + sqrt((R + W)^2 - (c x u)^2).
   const Disc disc;
   AnalysisInput in;
-  in.follower = geometry(FollowerType::knife_edge, disc);
+  in.follower = geometry(FollowerKind::knife_edge, disc);
   in.contour = disc.rim(3600);
   in.lift = disc_lift(disc, in.follower);
   in.wheel_diameter = 300;
@@ -313,7 +301,7 @@ TEST(CamAnalysis, FlatTappetUndercutAndItsBaseCircle) {
   // With R = 14 it goes below 0 where cos u > 19 / (5 (k^2 - 1)) = 0.19740,
   // |u| < 78.62 degrees of u, that is 180 -+ 17.47 degrees.
   AnalysisInput in;
-  in.follower.kind = FollowerType::flat_tappet;
+  in.follower.kind = FollowerKind::flat_tappet;
   in.follower.base_circle_diameter = 28;
   in.lift = cosine_lobe(10, 40);
   in.contour = Disc().rim(3600);  // any contour: the verdict comes from the lift
@@ -351,7 +339,7 @@ TEST(CamAnalysis, RollerUndercutAndItsBaseCircle) {
   // X = (10 + sqrt(100 + 4050)) / 2 = 37.2102, R = 17.2102, 34.4205 mm across.
   // At R = 14 the nose radius is 34^2 / (34 + 101.25) = 8.547 mm < 10.
   AnalysisInput in;
-  in.follower.kind = FollowerType::roller;
+  in.follower.kind = FollowerKind::roller;
   in.follower.base_circle_diameter = 28;
   in.follower.roller_diameter = 20;
   in.lift = cosine_lobe(10, 40);
@@ -379,7 +367,7 @@ TEST(CamAnalysis, PressureAngleOfTheDiscWithOffset) {
   // disc centre lies straight below on the cam's axis, the roller centre at
   // x = e: the lean is asin(e / (R + r)).
   const Disc disc;
-  analysis::FollowerGeometry g = geometry(FollowerType::roller, disc);
+  analysis::FollowerGeometry g = geometry(FollowerKind::roller, disc);
   g.roller_offset = 5;
   AnalysisInput in;
   in.follower = g;
@@ -397,7 +385,7 @@ TEST(CamAnalysis, PressureAngleOfTheDiscWithOffset) {
   ASSERT_EQ(report.roller->pressure_angle_along.size(), 3600u);
   const double reach = disc.radius + g.roller_diameter / 2;
   for (int i = 0; i < 3600; i += 7) {
-    const Point c = turned_back(disc.centre(), turn_of(FollowerType::roller, i));
+    const Point c = turned_back(disc.centre(), turn_of(FollowerKind::roller, i));
     const double lean = std::asin((g.roller_offset - c.x) / reach) / kDeg;
     ASSERT_NEAR(std::abs(report.roller->pressure_angle_along[static_cast<std::size_t>(i)]),
                 std::abs(lean), 0.01)
@@ -450,7 +438,7 @@ TEST(CamAnalysis, NoisyTableIsCalledNoisy) {
   for (double& v : lift)
     if (v > 0) v = std::round((v + scatter(random)) * 100) / 100;
   AnalysisInput in;
-  in.follower.kind = FollowerType::knife_edge;
+  in.follower.kind = FollowerKind::knife_edge;
   in.lift = lift;
   in.contour = Disc().rim(360);
   const analysis::AnalysisReport report = analysis::analyse(in);
@@ -502,7 +490,7 @@ TEST(CamAnalysis, ConcaveStretchAndWheelTighterThanIt) {
   EXPECT_NEAR(c.concave[0].min_radius, 5, 0.05);
   EXPECT_FALSE(c.undercut);
   AnalysisInput in;
-  in.follower.kind = FollowerType::knife_edge;
+  in.follower.kind = FollowerKind::knife_edge;
   in.follower.base_circle_diameter = 2 * (cy - r);
   in.lift.assign(3600, 0);
   in.contour = p;
@@ -525,7 +513,7 @@ TEST(CamAnalysis, InputItCannotJudge) {
             "The contour cannot be checked: the lift table has 100 samples, not 3600");
   EXPECT_EQ(analysis::summary_line(report), "Contour check: max lift error 0.0000 mm, 1 warning");
   in.lift.assign(3600, 0);
-  in.follower.kind = FollowerType::roller;
+  in.follower.kind = FollowerKind::roller;
   in.follower.roller_offset = 40;
   EXPECT_EQ(analysis::analyse(in).warnings.at(0),
             "The contour cannot be checked: the roller cannot reach the base circle on its axis");
@@ -536,12 +524,12 @@ TEST(CamAnalysis, TwoAtOnceAsOneAfterTheOther) {
   // what each gives alone.
   const Disc disc;
   AnalysisInput a, b;
-  a.follower = geometry(FollowerType::roller, disc);
+  a.follower = geometry(FollowerKind::roller, disc);
   a.follower.roller_offset = 4;
   a.contour = disc.rim(3600);
   a.lift = disc_lift(disc, a.follower);
   a.wheel_diameter = 200;
-  b.follower = geometry(FollowerType::finger_a, disc);
+  b.follower = geometry(FollowerKind::finger_a, disc);
   b.contour = disc.rim(720);
   b.lift = cosine_lobe(6, 70);
   const analysis::AnalysisReport alone_a = analysis::analyse(a), alone_b = analysis::analyse(b);
@@ -567,12 +555,12 @@ TEST(CamAnalysis, CornerOfTheContourIsNotRoundedOff) {
   std::vector<Point> rim = disc.rim(3600);
   rim[2700] = {0, -disc.ecc - disc.radius - 0.5};  // straight up: angle 270
   AnalysisInput in;
-  in.follower = geometry(FollowerType::flat_tappet, disc);
+  in.follower = geometry(FollowerKind::flat_tappet, disc);
   in.contour = rim;
   const Point spike = rim[2700];
   in.lift = test::samples(3600, [&](int i) {
     const double theta = 0.1 * i * kDeg;
-    const Point d = turned_back(spike, turn_of(FollowerType::flat_tappet, i));
+    const Point d = turned_back(spike, turn_of(FollowerKind::flat_tappet, i));
     return std::max(disc.ecc * (1 - std::cos(theta)), -d.y - disc.base_radius());
   });
   const analysis::Simulation sim = analysis::simulate_follower(in.follower, in.contour);
@@ -621,7 +609,7 @@ TEST(CamAnalysis, LiftErrorCurveIsTheFollowerLessTheTable) {
   // much there and nowhere else.
   const Disc disc;
   AnalysisInput in;
-  in.follower = geometry(FollowerType::flat_tappet, disc);
+  in.follower = geometry(FollowerKind::flat_tappet, disc);
   in.contour = disc.rim(3600);
   in.lift = test::samples(3600, [&](int i) {
     return disc.ecc * (1 - std::cos(0.1 * i * kDeg)) + (i >= 1000 && i <= 1010 ? 0.02 : 0);
@@ -648,8 +636,8 @@ TEST(CamAnalysis, LiftErrorCurveIsTheFollowerLessTheTable) {
 
 TEST(CamAnalysis, CurvesOnlyOfTheFollowerKind) {
   const Disc disc;
-  for (FollowerType kind : {FollowerType::flat_tappet, FollowerType::roller, FollowerType::finger_a,
-                            FollowerType::knife_edge}) {
+  for (FollowerKind kind : {FollowerKind::flat_tappet, FollowerKind::roller, FollowerKind::finger_a,
+                            FollowerKind::knife_edge}) {
     SCOPED_TRACE(static_cast<int>(kind));
     AnalysisInput in;
     in.follower = geometry(kind, disc);
@@ -658,11 +646,11 @@ TEST(CamAnalysis, CurvesOnlyOfTheFollowerKind) {
     in.corrected = disc.rim(360);
     const analysis::AnalysisReport report = analysis::analyse(in);
     EXPECT_EQ(report.curves.corrected_lift_error.size(), 3600u);
-    EXPECT_EQ(report.curves.contact_offset.size(), kind == FollowerType::flat_tappet ? 3600u : 0u);
+    EXPECT_EQ(report.curves.contact_offset.size(), kind == FollowerKind::flat_tappet ? 3600u : 0u);
     const analysis::RollerReport* path = report.roller   ? &*report.roller
                                          : report.finger ? &*report.finger
                                                          : nullptr;
-    const bool rolls = kind == FollowerType::roller || kind == FollowerType::finger_a;
+    const bool rolls = kind == FollowerKind::roller || kind == FollowerKind::finger_a;
     EXPECT_EQ(path != nullptr, rolls);
     if (path) {
       EXPECT_EQ(path->pressure_angle_along.size(), 3600u);

@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace veltrano::analysis;
+using veltrano::FollowerKind;
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -27,7 +28,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST(CurvesCsv, ColumnsOfARollerReport) {
   AnalysisReport r;
-  r.follower = FollowerType::roller;
+  r.follower = FollowerKind::roller;
   r.curves.lift = {0, 0.5, 1.25};
   r.curves.velocity = {0, 0.0125, -0.000003};
   r.curves.acceleration = {1e-7, 0, 0};

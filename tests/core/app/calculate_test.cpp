@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "app/calculate.h"
-#include "app/errors.h"
 #include "app/handlers.h"
+#include "base/errors.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/tables.h"
+#include "profile/window_state.h"
 #include "view/surface.h"
 
 using namespace veltrano;

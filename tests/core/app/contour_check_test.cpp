@@ -40,9 +40,9 @@ TEST(ContourCheck, MadeOnceForEachContourAndWheel) {
   // tappet's contour, and it is checked as such.
   form1.type_select = 1;
   calculate_lobeClick();
-  EXPECT_EQ(current_contour_check(300)->input.follower.kind, analysis::FollowerType::flat_tappet);
+  EXPECT_EQ(current_contour_check(300)->input.follower.kind, FollowerKind::flat_tappet);
   genXYcoordClick();
-  EXPECT_EQ(current_contour_check(300)->input.follower.kind, analysis::FollowerType::roller);
+  EXPECT_EQ(current_contour_check(300)->input.follower.kind, FollowerKind::roller);
 
   XYclearClick();
   EXPECT_EQ(current_contour_check(300), nullptr);

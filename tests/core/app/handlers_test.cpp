@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "app/calculate.h"
-#include "app/errors.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/tables.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/calculate.h"
-#include "app/errors.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/follower_params.h"

@@ -14,9 +14,9 @@
 
 #include "analysis/analysis.h"
 #include "app/contour_check.h"
-#include "app/errors.h"
+#include "base/errors.h"
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fixtures.h"
 #include "lift_import/resampling.h"
 #include "lift_import/table_format.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "model/controls.h"
 
 namespace veltrano {

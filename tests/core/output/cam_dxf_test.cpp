@@ -12,6 +12,7 @@
 
 #include "app/calculate.h"
 #include "app/handlers.h"
+#include "app/output_handlers.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/tables.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
@@ -16,14 +16,9 @@
 #include "output/equal_steps.h"
 
 using namespace veltrano;
+using veltrano::test::generate;
 
 namespace {
-
-void generate(int follower, int spacing) {
-  form1.type_select = follower;
-  form1.XYspacing = spacing;
-  genXYcoordClick();
-}
 
 // The window search as a plain search per step: the first fine sample in
 // sweep order whose window code is k x m, or -1.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/handlers.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/tables.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/calculate.h"
-#include "app/errors.h"
 #include "app/handlers.h"
+#include "base/errors.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
@@ -20,10 +20,7 @@ using veltrano::test::count_pixels;
 namespace {
 
 // A generate pass with raw spacing: the raw tables keep the recorded points.
-void generate_raw() {
-  form1.XYspacing = 3;
-  genXYcoordClick();
-}
+void generate_raw() { test::generate(form1.type_select, 3); }
 
 
 }  // namespace

@@ -31,9 +31,7 @@ struct Point {
 
 // The raw contour of a generate pass at rotation 0 (raw spacing keeps it).
 std::vector<Point> generate_contour(int follower) {
-  form1.type_select = follower;
-  form1.XYspacing = 3;
-  genXYcoordClick();
+  test::generate(follower, 3);
   std::vector<Point> points(kSweepSteps);
   for (int i = 0; i < kSweepSteps; ++i) points[i] = {raw_x[i], raw_y[i]};
   return points;

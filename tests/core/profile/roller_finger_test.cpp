@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/calculate.h"
-#include "app/errors.h"
 #include "app/handlers.h"
+#include "base/errors.h"
 #include "fixtures.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
@@ -21,12 +21,6 @@ using namespace veltrano;
 using veltrano::test::error_of;
 
 namespace {
-
-void generate_raw(int follower) {
-  form1.type_select = follower;
-  form1.XYspacing = 3;
-  genXYcoordClick();
-}
 
 double polar_deg(int i) { return std::atan2(raw_y[i], raw_x[i]) * 180 / pi; }
 
@@ -62,7 +56,7 @@ TEST(FingerPosition, ContactAngleAtXZeroIsTheLimitFromPositiveX) {
 TEST(FingerFollower, BaseCircleStepsLieOnTheBaseCircle) {
   // Three zero samples in a row put the contact on the base circle at -theta0.
   test::set_lift(test::cycloidal_lift(8, 240));
-  generate_raw(2);
+  test::generate(2, 3);
   ASSERT_EQ(form1.XYcoordinates.count(), 3600);
   EXPECT_EQ(form1.calclines, "3600");
   for (int i : {0, 100, 250, 3200, 3500}) {
@@ -79,12 +73,12 @@ TEST(FingerFollower, BothKindsAreOneCalculation) {
   form1.drawencirclement = true;
   // The same pen in force at the start of both (the finger leaves it navy,
   // and the background is outlined with it).
-  generate_raw(2);
-  generate_raw(2);
+  test::generate(2, 3);
+  test::generate(2, 3);
   const std::vector<std::string> lines_a = form1.XYcoordinates.lines();
   const std::string lift_a = form1.liftedit;
   std::vector<Colour> picture_a(std::begin(surface_pixels), std::end(surface_pixels));
-  generate_raw(3);
+  test::generate(3, 3);
   EXPECT_EQ(form1.XYcoordinates.lines(), lines_a);
   EXPECT_EQ(form1.liftedit, lift_a);
   EXPECT_TRUE(std::equal(picture_a.begin(), picture_a.end(), std::begin(surface_pixels)));
@@ -164,7 +158,7 @@ TEST(FingerFollower, ZeroDistancesDivideByZeroAfterTheBaseCircle) {
   // a generate pass refuses to list points that are not numbers.
   form1.inputdata.clear();
   EXPECT_EQ(error_of(calculate_lobeClick), "");
-  EXPECT_NE(error_of([] { generate_raw(2); }).find("not numbers"), std::string::npos);
+  EXPECT_NE(error_of([] { test::generate(2, 3); }).find("not numbers"), std::string::npos);
   EXPECT_EQ(form1.XYcoordinates.count(), 0);
 }
 
@@ -173,7 +167,7 @@ TEST(RollerFollower, ZeroLiftLiesOnTheBaseCircleForAnyOffset) {
   for (double offset : {0.0, 7.0, -12.0}) {
     SCOPED_TRACE(offset);
     form5.follower_offset.set_value(offset);
-    generate_raw(1);
+    test::generate(1, 3);
     for (int i : {0, 300, 3400})
       EXPECT_NEAR(std::hypot(raw_x[i], raw_y[i]), 14, 1e-9);
   }
@@ -181,7 +175,7 @@ TEST(RollerFollower, ZeroLiftLiesOnTheBaseCircleForAnyOffset) {
 
 TEST(RollerFollower, SweepRunsAnticlockwiseFromBelow) {
   test::set_lift(test::cycloidal_lift(8, 240));
-  generate_raw(1);
+  test::generate(1, 3);
   EXPECT_NEAR(raw_x[0], 0, 1e-9);
   EXPECT_NEAR(raw_y[0], 14, 1e-9);  // below the centre
   EXPECT_NEAR(raw_x[500], 14 * std::cos(40 * pi / 180), 1e-9);  // right of it, going up

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace veltrano {
 

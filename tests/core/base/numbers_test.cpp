@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "app/errors.h"
-#include "app/numbers.h"
+#include "base/errors.h"
+#include "base/numbers.h"
 #include "fixtures.h"
 
 using namespace veltrano;

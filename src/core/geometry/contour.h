@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The cam contour as a value: one point per lift sample, made from a follower
+// geometry and a prepared lift alone, and the classic construction of it for
+// each follower kind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "geometry/follower.h"
+#include "geometry/lift.h"
+
+namespace veltrano {
+
+inline constexpr int kContourPoints = kSweepSteps;
+
+// Takes the points of a construction one by one, in sample order, as they
+// are made: a window draws and lists them at once, the contour value keeps
+// them.
+class ContourSink {
+ public:
+  virtual void point(double x, double y) = 0;
+
+ protected:
+  ~ContourSink() = default;
+};
+
+// For the constructions: hands the next point on. An infinite coordinate is
+// the overflow error.
+inline void emit(ContourSink& sink, double x, double y) {
+  check_overflow(x);
+  check_overflow(y);
+  sink.point(x, y);
+}
+
+struct Contour {
+  FollowerKind kind = FollowerKind::flat_tappet;
+  // One point per lift sample in the order of the samples, in cam
+  // coordinates, the cam turned by the rotation the construction was asked
+  // for. A point may be NaN where the construction met 0/0, which is no error
+  // (the window neither draws nor lists such a point); none is infinite.
+  std::vector<Point> points;
+  // The lift sample of points[0]; points[k] belongs to sample first_sample + k.
+  int first_sample = 0;
+  // The program's error that stopped the construction before its last point
+  // (division by zero, overflow, a geometry the follower cannot take), with
+  // the points made before it; empty when the contour is complete.
+  std::string error;
+
+  bool complete() const { return error.empty(); }
+  int sample(std::size_t k) const { return first_sample + static_cast<int>(k); }
+  // The turn of the cam at which the follower meets point k's sample.
+  double turn_deg(std::size_t k) const { return sample_angle(kind, sample(k)).turn_deg; }
+};
+
+// The classic construction of g.kind's contour (flat_tappet_contour,
+// roller_contour, finger_contour, knife_edge_contour), the cam turned by
+// `rotation_rad` (0 for the cam as it is cut), as a value.
+Contour classic_contour(const FollowerGeometry& g, const PreparedLift& lift,
+                        double rotation_rad = 0);
+
+// The same, each point handed to `sink` as it is made. A fault part way
+// throws the program's error after the points before it were handed on: the
+// picture of a window that draws while it computes.
+void classic_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                     ContourSink& sink);
+
+}  // namespace veltrano

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's state as the values the geometry layer computes with: the
+// follower of the selected kind, the prepared lift of the current run, and
+// the lift sample the follower is drawn on.
+#pragma once
+
+#include "geometry/follower.h"
+#include "geometry/lift.h"
+
+namespace veltrano {
+
+// The item of "Follower type" as a follower kind.
+FollowerKind selected_follower_kind();
+
+// The follower parameters and this run's roller offset as the geometry of a
+// follower of `kind` (the finger's own base circle and roller for both finger
+// kinds).
+FollowerGeometry follower_geometry(FollowerKind kind);
+
+// lift_table and slope_table as the calculation prepared them.
+PreparedLift prepared_lift();
+
+// The entry the flat tappet, roller and knife edge stand on at the current
+// rotation: sample_at_degrees(floor(peak_index / 10) - rotation_deg).
+int follower_sample_index();
+
+}  // namespace veltrano
