@@ -52,6 +52,7 @@ namespace {
 analysis::AnalysisInput settings_now() {
   analysis::AnalysisInput in;
   in.follower = follower_geometry(selected_follower_kind());
+  in.construction = construction_in_use();
   in.lift.assign(lift_table, lift_table + analysis::kLiftSamples);
   if (spacing_mode != 3)
     for (int k = 0; k < corrected_point_count(); ++k)

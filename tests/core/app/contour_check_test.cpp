@@ -48,6 +48,31 @@ TEST(ContourCheck, MadeOnceForEachContourAndWheel) {
   EXPECT_EQ(current_contour_check(300), nullptr);
 }
 
+// The check names the construction that made the contour it checks: the
+// one in use at the generate pass, whatever was chosen since.
+TEST(ContourCheck, NamesTheConstructionOfItsContour) {
+  test::set_lift(test::cycloidal_lift(8, 240));
+  form1.type_select = 1;
+  form5.follower_offset.set_value(3);
+  genXYcoordClick();
+  const auto classic = current_contour_check(0);
+  ASSERT_NE(classic, nullptr);
+  EXPECT_EQ(classic->report.construction, Construction::classic);
+  EXPECT_GT(classic->report.lift_error.max, 1e-3);
+
+  form1.exact_construction = true;
+  calculate_lobeClick();
+  EXPECT_EQ(current_contour_check(0), classic);
+  genXYcoordClick();
+  const auto exact = current_contour_check(0);
+  ASSERT_NE(exact, classic);
+  EXPECT_EQ(exact->report.construction, Construction::exact);
+  // The raw list's eight decimals are what is left of the error.
+  EXPECT_LT(exact->report.lift_error.max, 1e-6);
+  EXPECT_EQ(analysis::summary_line(exact->report),
+            "Contour check (exact construction): max lift error 0.0000 mm, no warnings");
+}
+
 TEST(ContourCheck, RawListEditedByHandIsCheckedAsItStands) {
   test::set_lift(test::cycloidal_lift(8, 240));
   form1.XYspacing = 3;  // raw spacing: no corrected points
