@@ -55,9 +55,10 @@ inline Point roller_contact(const RollerAxis& a, double height, double pressure_
 
 // The exact pressure angle in radians of the roller whose centre stands at
 // `height` on its axis while the cam lift moves at `lift_speed` (mm per
-// radian): the lean, from straight below the centre, of the contact normal
-// that the envelope condition gives (exact_roller_contour), atan2(e + s', Y);
-// positive towards -x, as roller_contact takes it.
+// radian, as the cam turns the way the contour's samples run): the lean, from
+// straight below the centre, of the contact normal that the envelope
+// condition gives (exact_roller_contour), atan2(e + s', Y); positive towards
+// -x, as roller_contact takes it.
 inline double exact_pressure_angle(const RollerAxis& a, double height, double lift_speed) {
   return std::atan2(check_overflow(a.offset + lift_speed), height);
 }

@@ -225,12 +225,12 @@ TEST(RollerFollower, PressureAngleOnAnEccentricDiscByHand) {
   //   offset 7, roller 22: D0 = sqrt(25^2 - 7^2) = 24, Y = 28,
   //     Rp = sqrt(833) = 28.86174, asin(7 / Rp) = atan(1/4) = 14.03624
   //     degrees, 4 / Rp rad = 7.94072 degrees: 6.09552 and 21.97697.
-  // The exact construction shows the lean of the contact normal it puts the
-  // contact point on, atan2(offset + s', Y), with s' = +-4 from the spline:
-  //   offset 0: atan(4 / 28) = 8.13010 degrees, -8.13010 at 270;
-  //   offset 7: atan(11 / 28) = 21.44773, atan(3 / 28) = 6.11550.
-  // It leans the way the contour's contact does, towards -x on the opening
-  // flank, where the classic field's lean by the slope has the other sign.
+  // The exact construction leans the contact normal by atan2(offset - s', Y)
+  // in the same sense, with s' = +-4 from the spline: the lean at which the
+  // drawn roller touches the drawn cam, whose sample under the roller is the
+  // follower sample mirrored about the peak (the disc's lift is symmetric).
+  //   offset 0: -atan(4 / 28) = -8.13010 degrees, 8.13010 at 270;
+  //   offset 7: atan(3 / 28) = 6.11550, atan(11 / 28) = 21.44773.
   const double e = 4;
   test::set_lift(test::samples(3600, [&](int i) { return e * (1 - std::cos(i * 0.1 * pi / 180)); }));
   form1.type_select = 1;
@@ -242,8 +242,8 @@ TEST(RollerFollower, PressureAngleOnAnEccentricDiscByHand) {
   };
   for (const Case c : {Case{false, 0, 20, 90, "-8.1851"}, Case{false, 0, 20, 270, "8.1851"},
                        Case{false, 7, 22, 90, "6.0955"}, Case{false, 7, 22, 270, "21.9770"},
-                       Case{true, 0, 20, 90, "8.1301"}, Case{true, 0, 20, 270, "-8.1301"},
-                       Case{true, 7, 22, 90, "21.4477"}, Case{true, 7, 22, 270, "6.1155"}}) {
+                       Case{true, 0, 20, 90, "-8.1301"}, Case{true, 0, 20, 270, "8.1301"},
+                       Case{true, 7, 22, 90, "6.1155"}, Case{true, 7, 22, 270, "21.4477"}}) {
     SCOPED_TRACE(testing::Message() << c.exact << " " << c.offset << " " << c.rotate);
     form1.exact_construction = c.exact;
     form5.follower_offset.set_value(c.offset);
