@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "geometry/contour.h"
 #include "model/controls.h"
+#include "model/tables.h"
 #include "profile/window_state.h"
 
 namespace {
@@ -67,6 +68,22 @@ BENCHMARK(BM_Contour)
     ->ArgsProduct({{0, 1, 2, 4}, {0, 1}})
     ->ArgNames({"follower", "exact"})
     ->Unit(benchmark::kMicrosecond);
+
+// The finger's contour by either construction on a table whose every lift
+// differs from the one before (the base circle rises by a micrometre per
+// turn), so no solution of the lever is taken over from the sample before.
+void BM_FingerContourEveryLiftDifferent(benchmark::State& state) {
+  load_cycloidal_lift();
+  veltrano::form1.type_select = 2;
+  veltrano::calculate_lobeClick();
+  std::vector<double> lift(veltrano::lift_table, veltrano::lift_table + veltrano::kTableSize);
+  for (std::size_t i = 0; i < lift.size(); ++i) lift[i] += 1e-3 * static_cast<double>(i) / 3600;
+  const std::vector<double> slope(lift.size(), 0.0);
+  const veltrano::FollowerGeometry g = veltrano::follower_geometry(veltrano::FollowerKind::finger_a);
+  const auto c = state.range(0) == 1 ? veltrano::Construction::exact : veltrano::Construction::classic;
+  for (auto _ : state) benchmark::DoNotOptimize(veltrano::construct_contour(c, g, {lift, slope}));
+}
+BENCHMARK(BM_FingerContourEveryLiftDifferent)->Arg(0)->Arg(1)->ArgName("exact")->Unit(benchmark::kMicrosecond);
 
 // A whole generate pass of the flat tappet: 0 one degree, 1 half a degree,
 // 2 a tenth, 3 raw spacing (no equal steps).
