@@ -167,7 +167,7 @@ void exact_finger_contour(const FollowerGeometry& g, const PreparedLift& lift, d
     if (!(have_last && L == last_lift && L1 == last_slope)) {
       // The swing of solve_position, by the arcsine of the half chord: the
       // arccosine of its cosine loses half the digits of a small lift.
-      swing_cosine(f, L, sample);
+      swing_cosine(f, L, sample_in_turn(sample));
       const double half_swing = std::asin(std::min(1.0, std::fabs(L) / (2 * std::fabs(f.V))));
       const double gamma = deg_to_rad(f.gamma0) + 2 * half_swing;
       const double swing_speed = divide(L < 0 ? -L1 : L1, std::fabs(f.V) * std::cos(half_swing));
