@@ -91,7 +91,10 @@ QString checked_text(const veltrano::ContourCheck& check) {
   const an::AnalysisInput& in = check.input;
   const an::FollowerGeometry& g = in.follower;
   const int kind = static_cast<int>(g.kind);
-  QString text = QStringLiteral("The raw contour of the last generate pass (%1 points)")
+  QString text = (check.from_generate_pass
+                      ? QStringLiteral("The raw contour of the last generate pass (%1 points)")
+                      : QStringLiteral("The contour of the last calculation, the cam as it is "
+                                       "cut (%1 points)"))
                      .arg(in.contour.size());
   if (!in.corrected.empty())
     text += QStringLiteral(" and its %1 corrected points").arg(in.corrected.size());
