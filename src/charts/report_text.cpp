@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "analysis_charts.h"
 #include "app/contour_check.h"
@@ -20,7 +20,8 @@ namespace an = veltrano::analysis;
 // As few digits as read back the same number, without an exponent.
 QString shortest_text(double value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
 }
 
@@ -77,7 +78,8 @@ QString warnings_html(const an::AnalysisReport& r, std::size_t most = SIZE_MAX) 
     html += QStringLiteral("<li style='color:#c00000'>") +
             QString::fromStdString(r.warnings[k]).toHtmlEscaped() + QStringLiteral("</li>");
   if (shown < r.warnings.size())
-    html += QStringLiteral("<li style='color:#c00000'>and %1 more</li>").arg(r.warnings.size() - shown);
+    html +=
+        QStringLiteral("<li style='color:#c00000'>and %1 more</li>").arg(r.warnings.size() - shown);
   return html + QStringLiteral("</ul>");
 }
 
@@ -91,7 +93,10 @@ QString checked_text(const veltrano::ContourCheck& check) {
   const an::AnalysisInput& in = check.input;
   const an::FollowerGeometry& g = in.follower;
   const int kind = static_cast<int>(g.kind);
-  QString text = QStringLiteral("The raw contour of the last generate pass (%1 points)")
+  QString text = (check.from_generate_pass
+                      ? QStringLiteral("The raw contour of the last generate pass (%1 points)")
+                      : QStringLiteral("The contour of the last calculation, the cam as it is "
+                                       "cut (%1 points)"))
                      .arg(in.contour.size());
   if (!in.corrected.empty())
     text += QStringLiteral(" and its %1 corrected points").arg(in.corrected.size());
@@ -124,8 +129,9 @@ QString checked_text(const veltrano::ContourCheck& check) {
 }  // namespace
 
 QString summary_html(const veltrano::ContourCheck& check, std::size_t most_warnings) {
-  return summary_paragraph(check.report) + QStringLiteral("<p>") + checked_text(check).toHtmlEscaped() +
-         QStringLiteral("</p>") + warnings_html(check.report, most_warnings);
+  return summary_paragraph(check.report) + QStringLiteral("<p>") +
+         checked_text(check).toHtmlEscaped() + QStringLiteral("</p>") +
+         warnings_html(check.report, most_warnings);
 }
 
 QString report_html(const veltrano::ContourCheck& check) {
@@ -135,14 +141,16 @@ QString report_html(const veltrano::ContourCheck& check) {
   Table t;
   t.heading(QStringLiteral("Lift of the follower put on the contour, against the table"));
   t.row(QStringLiteral("raw contour"), lift_error_text(r.lift_error));
-  t.row(QStringLiteral("corrected points"), r.corrected_lift_error
-                                                ? lift_error_text(*r.corrected_lift_error)
-                                                : QStringLiteral("none (raw spacing)"));
+  t.row(QStringLiteral("corrected points"),
+        r.corrected_lift_error ? lift_error_text(*r.corrected_lift_error)
+        : check.from_generate_pass
+            ? QStringLiteral("none (raw spacing)")
+            : QStringLiteral("none (\"Generate XY coordinates\" makes them)"));
   const an::CurvatureReport& cv = r.curvature;
   t.heading(QStringLiteral("Bending of the contour"));
-  t.row(QStringLiteral("smallest convex radius"),
-        cv.min_convex_radius > 0 ? mm(cv.min_convex_radius) + at(cv.at_deg)
-                                 : QStringLiteral("nowhere convex"));
+  t.row(QStringLiteral("smallest convex radius"), cv.min_convex_radius > 0
+                                                      ? mm(cv.min_convex_radius) + at(cv.at_deg)
+                                                      : QStringLiteral("nowhere convex"));
   t.row(QStringLiteral("concave stretches"), stretches_text(cv.concave, "tightest"));
   t.row(QStringLiteral("crosses itself or turns back"),
         cv.undercut ? QStringLiteral("yes, near ") + angle_text(cv.undercut_at_deg.value_or(0))
@@ -160,7 +168,8 @@ QString report_html(const veltrano::ContourCheck& check) {
   for (const auto* p : {&r.roller, &r.finger}) {
     if (!*p) continue;
     const an::RollerReport& path = **p;
-    t.heading(p == &r.roller ? QStringLiteral("Roller follower") : QStringLiteral("Finger follower"));
+    t.heading(p == &r.roller ? QStringLiteral("Roller follower")
+                             : QStringLiteral("Finger follower"));
     t.row(QStringLiteral("largest pressure angle"),
           number_text(path.max_pressure_angle_deg, 1) + QStringLiteral(" deg") + at(path.at_deg));
     t.row(QStringLiteral("tightest bend of the roller centre's path"),
@@ -175,11 +184,10 @@ QString report_html(const veltrano::ContourCheck& check) {
   const QString sq = QStringLiteral("\u00B2"), cube = QStringLiteral("\u00B3");
   t.heading(QStringLiteral("Motion of the lift (smoothing spline fitted to the table)"));
   t.row(QStringLiteral("rounding step of the table"),
-        m.resolution > 0 ? shortest_text(m.resolution) + " mm"
-                         : QStringLiteral("none found"));
-  t.row(QStringLiteral("velocity"), motion_text(m.max_velocity, m.max_velocity_at_deg,
-                                                m.min_velocity, m.min_velocity_at_deg,
-                                                QStringLiteral("mm/deg")));
+        m.resolution > 0 ? shortest_text(m.resolution) + " mm" : QStringLiteral("none found"));
+  t.row(QStringLiteral("velocity"),
+        motion_text(m.max_velocity, m.max_velocity_at_deg, m.min_velocity, m.min_velocity_at_deg,
+                    QStringLiteral("mm/deg")));
   t.row(QStringLiteral("acceleration"),
         motion_text(m.max_acceleration, m.max_acceleration_at_deg, m.min_acceleration,
                     m.min_acceleration_at_deg, QStringLiteral("mm/deg") + sq));
@@ -191,11 +199,12 @@ QString report_html(const veltrano::ContourCheck& check) {
   t.heading(QStringLiteral("Grinding wheel"));
   if (r.wheel) {
     const an::WheelReport& w = *r.wheel;
-    t.row(QStringLiteral("diameter"), mm(w.diameter, 1) + QStringLiteral(", %1 centre positions")
-                                                           .arg(w.positions.size()));
+    t.row(QStringLiteral("diameter"),
+          mm(w.diameter, 1) + QStringLiteral(", %1 centre positions").arg(w.positions.size()));
     double near = INFINITY, far = -INFINITY;
     for (const an::WheelPosition& p : w.positions)
-      if (std::isfinite(p.distance)) near = std::min(near, p.distance), far = std::max(far, p.distance);
+      if (std::isfinite(p.distance))
+        near = std::min(near, p.distance), far = std::max(far, p.distance);
     if (near <= far)
       t.row(QStringLiteral("cam centre to wheel centre"),
             QStringLiteral("from ") + mm(near, 3) + QStringLiteral(" to ") + mm(far, 3));

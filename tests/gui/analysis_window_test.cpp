@@ -129,13 +129,14 @@ class AnalysisWindowTest : public QObject {
 
   void cleanup() { window.reset(); }
 
-  // Nothing to check until a generate pass has made a contour; the line of
-  // a sound lobe in black, gone again with the lists.
+  // Nothing to check until a calculation has made a contour; the line of a
+  // sound lobe in black, gone again with the lists.
   void status_bar_follows_the_contour() {
     QCOMPARE(status()->text(), QString::fromLatin1(veltrano::kNothingToCheck));
     window->load_lift_data(QStringLiteral(VELTRANO_SOURCE_DIR "/examples/cycloidal-8mm.txt"));
     control<QPushButton>(window.get(), "calculate_lobe")->click();
-    QCOMPARE(status()->text(), QString::fromLatin1(veltrano::kNothingToCheck));
+    QVERIFY2(status()->text().startsWith("Contour check: max lift error 0.00"),
+             qPrintable(status()->text()));
 
     control<QPushButton>(window.get(), "genXYcoord")->click();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));

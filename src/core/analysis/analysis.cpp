@@ -121,6 +121,30 @@ std::string cannot_judge(const AnalysisInput& in) {
   return "";
 }
 
+// A few stretches are named one by one; more (a noisy table gives hundreds)
+// make one warning that says how many there are, from where to where.
+constexpr std::size_t kStretchesNamed = 3;
+
+// "between A and B degrees" for one stretch, "in N stretches between A and B
+// degrees" for many, with the tightest radius among them.
+struct StretchGroup {
+  std::string where;
+  double min_radius;
+};
+std::vector<StretchGroup> stretch_groups(const std::vector<Stretch>& list) {
+  std::vector<StretchGroup> out;
+  if (list.size() <= kStretchesNamed) {
+    for (const Stretch& s : list) out.push_back({between(s), s.min_radius});
+    return out;
+  }
+  double tightest = list.front().min_radius;
+  for (const Stretch& s : list) tightest = std::min(tightest, s.min_radius);
+  out.push_back({"in " + std::to_string(list.size()) + " stretches " +
+                     between({list.front().from_deg, list.back().to_deg, tightest}),
+                 tightest});
+  return out;
+}
+
 void warn_lift(const LiftError& e, const char* which, std::vector<std::string>& w) {
   if (e.max > kLiftTolerance)
     w.push_back(std::string("The ") + which + " contour misses the lift by up to " +
@@ -132,8 +156,8 @@ void warn_path(const RollerReport& r, const char* who, double roller_diameter,
   if (r.max_pressure_angle_deg > kPressureLimit)
     w.push_back(std::string(who) + ": pressure angle " + fixed(r.max_pressure_angle_deg, 1) +
                 " degrees at " + fixed(r.at_deg, 1) + " degrees (above 30)");
-  for (const Stretch& s : r.undercut) {
-    std::string text = std::string(who) + ": the contour is undercut " + between(s) +
+  for (const StretchGroup& s : stretch_groups(r.undercut)) {
+    std::string text = std::string(who) + ": the contour is undercut " + s.where +
                        "; the roller centre's path bends with a radius of " +
                        fixed(s.min_radius, 2) + " mm there, tighter than the roller's " +
                        fixed(roller_diameter * 0.5, 2) + " mm";
@@ -242,8 +266,8 @@ AnalysisReport analyse(const AnalysisInput& in) {
         w.push_back("Flat tappet: the face needs a diameter of at least " +
                     at_least(f.face_diameter_needed) + " mm, it has " + fixed(f.face_diameter, 1) +
                     " mm");
-      for (const Stretch& s : f.undercut)
-        w.push_back("Flat tappet: the contour is undercut " + between(s) +
+      for (const StretchGroup& s : stretch_groups(f.undercut))
+        w.push_back("Flat tappet: the contour is undercut " + s.where +
                     "; a base circle of at least " + at_least(f.min_base_circle_diameter) +
                     " mm avoids it");
       break;
@@ -277,12 +301,12 @@ AnalysisReport analyse(const AnalysisInput& in) {
     const CurvatureReport bends =
         use_corrected ? curvature_of(points, corrected_angles) : out.curvature;
     for (const Stretch& s : bends.concave)
-      if (s.min_radius < in.wheel_diameter * 0.5) {
-        wheel.tighter_concave.push_back(s);
-        w.push_back("Grinding wheel: the concave stretch " + between(s) +
-                    " bends with a radius of " + fixed(s.min_radius, 2) +
-                    " mm, tighter than the wheel's " + fixed(in.wheel_diameter * 0.5, 2) + " mm");
-      }
+      if (s.min_radius < in.wheel_diameter * 0.5) wheel.tighter_concave.push_back(s);
+    for (const StretchGroup& s : stretch_groups(wheel.tighter_concave))
+      w.push_back("Grinding wheel: the contour is concave " + s.where +
+                  " and bends with a radius of " + fixed(s.min_radius, 2) +
+                  " mm there, tighter than the wheel's " + fixed(in.wheel_diameter * 0.5, 2) +
+                  " mm");
     out.wheel = std::move(wheel);
   }
   return out;

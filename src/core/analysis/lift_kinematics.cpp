@@ -319,12 +319,13 @@ FlatTappetReport flat_tappet_check(const FollowerGeometry& g, const FittedLift& 
   return out;
 }
 
-RollerReport roller_check(const FollowerGeometry& g, const FittedLift& f) {
+namespace {
+
+// What the roller and the finger both report of the roller centre's path:
+// the largest pressure angle, the tightest convex bend, and the stretches
+// where the path bends tighter than the roller of radius r.
+RollerReport path_report(const PathScan& p, double r) {
   RollerReport out;
-  const double base = g.base_circle_diameter * 0.5, r = g.roller_diameter * 0.5;
-  const double e = g.roller_offset, rocker = g.rocker_ratio;
-  if (!((base + r) * (base + r) > e * e)) return out;
-  const PathScan p = roller_path(base, r, e, f, rocker);
   out.max_pressure_angle_deg = p.max_pressure;
   out.at_deg = deg_of(p.pressure_at);
   out.min_path_radius = std::isfinite(p.min_convex) ? p.min_convex : 0;
@@ -340,6 +341,17 @@ RollerReport roller_check(const FollowerGeometry& g, const FittedLift& f) {
   });
   // The stretch reports how far the path's radius falls short of the roller.
   for (Stretch& s : out.undercut) s.min_radius = r - s.min_radius;
+  return out;
+}
+
+}  // namespace
+
+RollerReport roller_check(const FollowerGeometry& g, const FittedLift& f) {
+  RollerReport out;
+  const double base = g.base_circle_diameter * 0.5, r = g.roller_diameter * 0.5;
+  const double e = g.roller_offset, rocker = g.rocker_ratio;
+  if (!((base + r) * (base + r) > e * e)) return out;
+  out = path_report(roller_path(base, r, e, f, rocker), r);
   // Where the lift stands still the path is a circle round the cam centre,
   // which never bends tighter than the roller's own base circle allows.
   std::vector<CamLift> moving;
@@ -434,20 +446,7 @@ RollerReport finger_check(const FollowerGeometry& g, const FittedLift& f) {
         ux = sin_g;
         uy = -cos_g;
       });
-  out.max_pressure_angle_deg = path.max_pressure;
-  out.at_deg = deg_of(path.pressure_at);
-  out.min_path_radius = std::isfinite(path.min_convex) ? path.min_convex : 0;
-  out.path_radius_at_deg = deg_of(path.min_at);
-  out.pressure_angle_along = path.pressure;
-  out.path_radius_along = path.radius;
-  auto tight = [&](int i) {
-    const double rho = path.radius[static_cast<std::size_t>(i)];
-    return rho > 0 && rho < r;
-  };
-  out.undercut = stretches(kLiftSamples, tight, [&](int i) {
-    return tight(i) ? r - path.radius[static_cast<std::size_t>(i)] : 0.0;
-  });
-  for (Stretch& s : out.undercut) s.min_radius = r - s.min_radius;
+  out = path_report(path, r);
   // Only the samples where the lever moves can bend the path.
   std::vector<Swing> moving;
   for (const Swing& w : swings)

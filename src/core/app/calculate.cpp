@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/contour_check.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "model/controls.h"
@@ -84,7 +85,9 @@ void centre_curve(int p) {
 
 }  // namespace
 
-void calculate_lobeClick() {
+namespace {
+
+void calculate_lobe() {
   // 1. Clear the tables.
   for (double* t : {lift_input, slope_input, lift_table, slope_table, raw_angle, raw_x, raw_y})
     std::fill_n(t, kTableSize, 0.0);
@@ -139,6 +142,21 @@ void calculate_lobeClick() {
     case FollowerKind::knife_edge: calculate_knife_edge(); break;
     default: break;
   }
+}
+
+}  // namespace
+
+void calculate_lobeClick() {
+  // The contour check follows every calculation: the contour of one that
+  // failed is not the one the window shows, so nothing is checked then.
+  try {
+    calculate_lobe();
+  } catch (...) {
+    forget_checked_contour();
+    throw;
+  }
+  // A generate pass hands over its own contour when it has gone through.
+  if (generate_mode != 1) keep_calculated_contour();
 }
 
 }  // namespace veltrano

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/numbers.h"
+#include "geometry/contour.h"
 #include "model/controls.h"
 #include "model/tables.h"
 #include "output/coordinate_files.h"
@@ -71,12 +72,14 @@ std::vector<analysis::Point> raw_list_points() {
   return points;
 }
 
-// The settings of the last generate pass that went through, and which
-// revision of the raw list they belong to. Reading the list back costs more
-// than the whole pass, so it waits until someone asks for the check.
+// The settings of the last calculation that went through. After a generate
+// pass the contour is its raw list, read back only when someone asks for the
+// check (that costs more than the whole pass); after any other calculation it
+// is made here, once, as the cam is cut.
 struct Kept {
   bool present = false;
-  unsigned long generation = 0;  // grows with every generate pass
+  bool from_generate_pass = false;
+  unsigned long generation = 0;  // grows with every new contour
   analysis::AnalysisInput settings;
 };
 Kept kept;
@@ -99,8 +102,24 @@ analysis::AnalysisInput analysis_input_of_generate_pass(double wheel_diameter) {
 
 void keep_checked_contour() {
   kept.present = true;
+  kept.from_generate_pass = true;
   ++kept.generation;
   kept.settings = settings_now();
+}
+
+void keep_calculated_contour() {
+  analysis::AnalysisInput settings = settings_now();
+  if (kept.present && kept.settings.follower == settings.follower &&
+      kept.settings.construction == settings.construction && kept.settings.lift == settings.lift)
+    return;
+  // The corrected points belong to the generate pass that made them.
+  settings.corrected.clear();
+  const Contour contour = contour_in_use(settings.follower, prepared_lift());
+  settings.contour = contour.points;
+  kept.present = true;
+  kept.from_generate_pass = false;
+  ++kept.generation;
+  kept.settings = std::move(settings);
 }
 
 void forget_checked_contour() {
@@ -115,7 +134,8 @@ void reset_contour_check() {
 
 std::shared_ptr<const ContourCheck> current_contour_check(double wheel_diameter) {
   if (!kept.present) return nullptr;
-  const unsigned long revision = form1.XYcoordinates.revision();
+  // A calculated contour does not depend on the lists.
+  const unsigned long revision = kept.from_generate_pass ? form1.XYcoordinates.revision() : 0;
   if (cached.check && cached.generation == kept.generation && cached.raw_revision == revision &&
       cached.wheel_diameter == wheel_diameter)
     return cached.check;
@@ -123,11 +143,13 @@ std::shared_ptr<const ContourCheck> current_contour_check(double wheel_diameter)
   check->input = kept.settings;
   // Lines typed into the raw list by hand since the pass are checked as they
   // stand: they are what "Save raw coordinates" writes.
-  check->input.contour = cached.check && cached.generation == kept.generation &&
-                                 cached.raw_revision == revision
-                             ? cached.check->input.contour
-                             : raw_list_points();
+  if (kept.from_generate_pass)
+    check->input.contour = cached.check && cached.generation == kept.generation &&
+                                   cached.raw_revision == revision
+                               ? cached.check->input.contour
+                               : raw_list_points();
   check->input.wheel_diameter = wheel_diameter;
+  check->from_generate_pass = kept.from_generate_pass;
   check->report = analysis::analyse(check->input);
   cached = {kept.generation, revision, wheel_diameter, check};
   return check;

@@ -41,6 +41,8 @@ struct FollowerGeometry {
   double camcenter_hinge = 32;     // finger: cam centre to hinge, mm
   double rollercenter_hinge = 20;  // finger: roller centre to hinge, mm
   double valvepoint_hinge = 22;    // finger: valve contact point to hinge, mm
+
+  bool operator==(const FollowerGeometry&) const = default;
 };
 
 }  // namespace veltrano

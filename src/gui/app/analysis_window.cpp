@@ -162,8 +162,8 @@ void AnalysisWindow::show_check(std::shared_ptr<const veltrano::ContourCheck> ch
     summary->setText(QString::fromLatin1(veltrano::kNothingToCheck));
     p.setColor(QPalette::WindowText, Qt::black);
     report->setHtml(QStringLiteral(
-        "<p>There is no contour to check yet.</p><p>\"Generate XY coordinates\" in the main "
-        "window makes the contour; this window then shows how well the follower reproduces the "
+        "<p>There is no contour to check yet.</p><p>\"Calculate Cam lobe\" or \"Generate XY "
+        "coordinates\" in the main window makes the contour; this window then shows how well the follower reproduces the "
         "lift on it, how it bends, what the follower asks of the lift and the lift's motion, as "
         "figures and as charts.</p>"));
   }

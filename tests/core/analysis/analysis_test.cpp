@@ -453,6 +453,41 @@ TEST(CamAnalysis, NoisyTableIsCalledNoisy) {
             report.warnings.end());
 }
 
+TEST(CamAnalysis, ManyUndercutStretchesMakeOneWarningEach) {
+  // A sound lobe with a ripple of 0.01 mm, 60 waves a turn: s'' swings by
+  // 0.01 x 60^2 = 36 mm per radian squared, so R + s + s'' and the roller
+  // centre's path go below the follower's reach at every crest, dozens of
+  // stretches. Each follower says so once, with how many and where.
+  std::vector<double> lift = cosine_lobe(6, 80);
+  for (int i = 0; i < 3600; ++i)
+    lift[static_cast<std::size_t>(i)] += 0.01 * (1 + std::sin(60 * 0.1 * i * kPi / 180));
+  for (FollowerKind kind : {FollowerKind::flat_tappet, FollowerKind::roller}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    AnalysisInput in;
+    in.follower.kind = kind;
+    in.lift = lift;
+    in.contour = Disc().rim(3600);
+    const analysis::AnalysisReport report = analysis::analyse(in);
+    const std::vector<analysis::Stretch>& stretches =
+        kind == FollowerKind::flat_tappet ? report.flat_tappet->undercut : report.roller->undercut;
+    ASSERT_GT(stretches.size(), 30u);
+    const std::string head =
+        std::string(kind == FollowerKind::flat_tappet ? "Flat tappet" : "Roller") +
+        ": the contour is undercut";
+    std::vector<std::string> said;
+    for (const std::string& w : report.warnings)
+      if (w.rfind(head, 0) == 0) said.push_back(w);
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(report.warnings);
+    EXPECT_EQ(
+        said[0].rfind(head + " in " + std::to_string(stretches.size()) + " stretches between " +
+                          analysis::fixed(stretches.front().from_deg, 1) + " and " +
+                          analysis::fixed(stretches.back().to_deg, 1) + " degrees",
+                      0),
+        0u)
+        << said[0];
+  }
+}
+
 TEST(CamAnalysis, TableResolution) {
   struct Case {
     std::vector<double> values;
@@ -589,9 +624,10 @@ TEST(CamAnalysis, MotionCurvesOfACycloidInClosedForm) {
     const double a = lobe ? turn * 8 * kPi * h * std::sin(w) / (D * D) : 0;
     const double j = lobe ? turn * 32 * kPi * kPi * h * std::cos(w) / (D * D * D) : 0;
     const auto k = static_cast<std::size_t>(i);
-    ASSERT_NEAR(c.lift[k], lobe ? (u <= 0.5 ? h * (2 * u - std::sin(w) / (2 * kPi))
-                                            : h * (2 - 2 * u + std::sin(w) / (2 * kPi)))
-                                : 0,
+    ASSERT_NEAR(c.lift[k],
+                lobe ? (u <= 0.5 ? h * (2 * u - std::sin(w) / (2 * kPi))
+                                 : h * (2 - 2 * u + std::sin(w) / (2 * kPi)))
+                     : 0,
                 1e-6)
         << i;
     ASSERT_NEAR(c.velocity[k], v, 1e-5 * v_peak) << i;

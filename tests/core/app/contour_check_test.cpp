@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The contour check of the current state: there only after a generate pass,
-// made once for each contour and wheel, with the settings the contour was
-// made for, gone with the lists.
+// The contour check of the current state: the contour of the last
+// calculation, made once for each contour and wheel, with the settings the
+// contour was made for; after a generate pass its lists, gone with them.
 #include "app/contour_check.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "app/calculate.h"
 #include "app/handlers.h"
@@ -17,16 +19,29 @@ TEST(ContourCheck, MadeOnceForEachContourAndWheel) {
   EXPECT_EQ(current_contour_check(0), nullptr);
   test::set_lift(test::cycloidal_lift(8, 240));
   calculate_lobeClick();
-  EXPECT_EQ(current_contour_check(0), nullptr);  // a plain calculation records no contour
+  const auto calculated = current_contour_check(0);
+  ASSERT_NE(calculated, nullptr);
+  EXPECT_EQ(calculated->input.contour.size(), 3600u);
+  EXPECT_FALSE(calculated->from_generate_pass);
+  EXPECT_TRUE(calculated->input.corrected.empty());
+  EXPECT_FALSE(calculated->report.corrected_lift_error);
+  // A turn of the cam changes neither contour nor wheel.
+  form1.rotate.set_value(30);
+  calculate_lobeClick();
+  EXPECT_EQ(current_contour_check(0), calculated);
 
   genXYcoordClick();
   const auto first = current_contour_check(0);
   ASSERT_NE(first, nullptr);
+  ASSERT_NE(first, calculated);
   EXPECT_EQ(first->input.contour.size(), 3600u);
   EXPECT_EQ(first->input.corrected.size(), 360u);
+  EXPECT_TRUE(first->from_generate_pass);
   EXPECT_FALSE(first->report.wheel);
-  // A turn of the cam changes neither contour nor wheel.
-  form1.rotate.set_value(30);
+  // The listed contour is the calculated one to its eight decimals.
+  EXPECT_NEAR(first->report.lift_error.max, calculated->report.lift_error.max, 1e-7);
+  // A calculation after the pass, of the same cam: still the pass's check.
+  form1.rotate.set_value(180);
   calculate_lobeClick();
   EXPECT_EQ(current_contour_check(0), first);
 
@@ -36,25 +51,27 @@ TEST(ContourCheck, MadeOnceForEachContourAndWheel) {
   EXPECT_EQ(wheel->report.wheel->positions.size(), 360u);
   EXPECT_EQ(current_contour_check(300), wheel);
 
-  // Another follower chosen and calculated: the lists still hold the flat
-  // tappet's contour, and it is checked as such.
+  // Another follower chosen and calculated: its contour is checked, without
+  // the flat tappet's corrected points.
   form1.type_select = 1;
   calculate_lobeClick();
-  EXPECT_EQ(current_contour_check(300)->input.follower.kind, FollowerKind::flat_tappet);
+  EXPECT_EQ(current_contour_check(300)->input.follower.kind, FollowerKind::roller);
+  EXPECT_TRUE(current_contour_check(300)->input.corrected.empty());
   genXYcoordClick();
   EXPECT_EQ(current_contour_check(300)->input.follower.kind, FollowerKind::roller);
+  EXPECT_EQ(current_contour_check(300)->input.corrected.size(), 360u);
 
   XYclearClick();
   EXPECT_EQ(current_contour_check(300), nullptr);
 }
 
-// The check names the construction that made the contour it checks: the
-// one in use at the generate pass, whatever was chosen since.
-TEST(ContourCheck, NamesTheConstructionOfItsContour) {
+// The check names the construction that made the contour it checks, and a
+// contour of the other construction is a new one to check.
+TEST(ContourCheck, FollowsTheConstructionInUse) {
   test::set_lift(test::cycloidal_lift(8, 240));
   form1.type_select = 1;
   form5.follower_offset.set_value(3);
-  genXYcoordClick();
+  calculate_lobeClick();
   const auto classic = current_contour_check(0);
   ASSERT_NE(classic, nullptr);
   EXPECT_EQ(classic->report.construction, Construction::classic);
@@ -62,15 +79,41 @@ TEST(ContourCheck, NamesTheConstructionOfItsContour) {
 
   form1.exact_construction = true;
   calculate_lobeClick();
-  EXPECT_EQ(current_contour_check(0), classic);
-  genXYcoordClick();
   const auto exact = current_contour_check(0);
   ASSERT_NE(exact, classic);
   EXPECT_EQ(exact->report.construction, Construction::exact);
-  // The raw list's eight decimals are what is left of the error.
-  EXPECT_LT(exact->report.lift_error.max, 1e-6);
+  EXPECT_LT(exact->report.lift_error.max, 1e-8);
   EXPECT_EQ(analysis::summary_line(exact->report),
             "Contour check (exact construction): max lift error 0.0000 mm, no warnings");
+
+  genXYcoordClick();
+  const auto listed = current_contour_check(0);
+  ASSERT_NE(listed, exact);
+  EXPECT_TRUE(listed->from_generate_pass);
+  EXPECT_EQ(listed->report.construction, Construction::exact);
+  // The raw list's eight decimals are what is left of the error.
+  EXPECT_LT(listed->report.lift_error.max, 1e-6);
+
+  form1.exact_construction = false;
+  calculate_lobeClick();
+  EXPECT_EQ(current_contour_check(0)->report.construction, Construction::classic);
+}
+
+// A calculation that fails draws something other than a contour: nothing is
+// checked until the next one goes through.
+TEST(ContourCheck, NothingAfterAFailedCalculation) {
+  test::set_lift(test::cycloidal_lift(8, 240));
+  calculate_lobeClick();
+  ASSERT_NE(current_contour_check(0), nullptr);
+  std::vector<std::string> lines = form1.inputdata.lines();
+  lines[5] = "abc";
+  form1.inputdata.assign(lines);
+  EXPECT_NE(test::error_of(calculate_lobeClick), "");
+  EXPECT_EQ(current_contour_check(0), nullptr);
+  lines[5] = "0";
+  form1.inputdata.assign(lines);
+  calculate_lobeClick();
+  EXPECT_NE(current_contour_check(0), nullptr);
 }
 
 TEST(ContourCheck, RawListEditedByHandIsCheckedAsItStands) {
