@@ -65,6 +65,7 @@ void StackedCharts::show_charts(std::vector<BuiltChart> charts) {
     views_.push_back(view);
   }
   for (std::size_t k = 0; k < charts.size(); ++k) {
+    layout_->setStretchFactor(views_[k], charts[k].height);
     views_[k]->show_chart(std::move(charts[k]));
     views_[k]->show();
     connect(views_[k]->chart(), &QChart::plotAreaChanged, this, &StackedCharts::align);

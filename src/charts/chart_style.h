@@ -30,7 +30,8 @@ QChart* new_chart(const QString& title);
 namespace colour {
 inline const QColor lift(31, 119, 180), velocity(44, 160, 44), acceleration(214, 39, 40),
     jerk(148, 103, 189), corrected(255, 127, 14), limit(200, 30, 30), wheel(140, 86, 75),
-    concave(0, 110, 255, 45), undercut(255, 0, 0, 70), base_circle(150, 150, 150);
+    concave(0, 110, 255, 45), undercut(255, 0, 0, 70), base_circle(150, 150, 150),
+    points_read(200, 60, 20), unsmoothed(150, 150, 150);
 }
 
 }  // namespace charts

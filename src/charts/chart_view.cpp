@@ -60,6 +60,12 @@ void set_box_text(QGraphicsRectItem* box, const QString& text) {
 
 namespace {
 
+// A hair wider than `range`, so that a point on the edge stays in sight.
+QRectF with_edges(const QRectF& range) {
+  const double e = 1e-9 * (range.width() + range.height());
+  return range.adjusted(-e, -e, e, e);
+}
+
 // The part of the segment a-b inside r (Liang and Barsky); false when none.
 bool clip(QPointF& a, QPointF& b, const QRectF& r, bool& cut_start, bool& cut_end) {
   const double dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -132,9 +138,7 @@ std::vector<QList<QPointF>> drawn_parts(const std::vector<QPointF>& points, cons
                                         double columns, double rows) {
   std::vector<QList<QPointF>> out;
   if (!(range.width() > 0) || !(range.height() > 0)) return out;
-  // A hair wider, so that a point on the edge stays.
-  const double e = 1e-9 * (range.width() + range.height());
-  const QRectF r = range.adjusted(-e, -e, e, e);
+  const QRectF r = with_edges(range);
   std::vector<std::vector<QPointF>> parts;
   if (points.size() == 1 && r.contains(points.front())) parts.push_back({points.front()});
   bool open = false;  // the last part ends where the next segment starts
@@ -151,6 +155,15 @@ std::vector<QList<QPointF>> drawn_parts(const std::vector<QPointF>& points, cons
   }
   const double sx = columns / range.width(), sy = rows / range.height();
   for (const std::vector<QPointF>& part : parts) out.push_back(thinned(part, sx, sy));
+  return out;
+}
+
+QList<QPointF> marks_in_sight(const std::vector<QPointF>& points, const QRectF& range) {
+  QList<QPointF> out;
+  if (!(range.width() > 0) || !(range.height() > 0)) return out;
+  const QRectF r = with_edges(range);
+  for (const QPointF& p : points)
+    if (r.contains(p)) out.append(p);
   return out;
 }
 
@@ -372,6 +385,10 @@ void ChartView::fit_lines() {
   const QRectF range(QPointF(x->min(), y->min()), QPointF(x->max(), y->max()));
   bool added = false;
   for (Polyline& line : built_.lines) {
+    if (qobject_cast<QScatterSeries*>(line.series)) {
+      line.series->replace(marks_in_sight(line.points, range));
+      continue;
+    }
     std::vector<QList<QPointF>> parts = drawn_parts(line.points, range);
     while (line.more.size() + 1 < parts.size()) {
       added = true;
@@ -401,10 +418,12 @@ void ChartView::fit_lines() {
     band.area->lowerSeries()->replace(lower);
   }
   // A chart draws its series in the order they came: the marked points go
-  // on top again of the line parts just added.
+  // on top again of the line parts just added. A set of marks (the values
+  // a line is drawn through) stays beneath the lines, as it was built.
   if (added)
     for (const Polyline& line : built_.lines)
-      if (auto* marks = qobject_cast<QScatterSeries*>(line.series)) {
+      if (auto* marks = qobject_cast<QScatterSeries*>(line.series);
+          marks && line.points.size() == 1) {
         const QList<QAbstractAxis*> axes = marks->attachedAxes();
         c->removeSeries(marks);
         c->addSeries(marks);
@@ -421,7 +440,8 @@ QString ChartView::readout_text(double x) const {
     std::size_t k = static_cast<std::size_t>(it - r.x.begin());
     if (k == r.x.size() || (k > 0 && x - r.x[k - 1] < r.x[k] - x)) --k;
     const double v = r.y[k];
-    lines << r.name + QStringLiteral(": ") +
+    lines << r.name + (r.at_points ? QStringLiteral(" at ") + angle_text(r.x[k]) : QString()) +
+                 QStringLiteral(": ") +
                  (std::isfinite(v) ? number_text(v, r.decimals) + QLatin1Char(' ') + r.unit
                                    : QStringLiteral("none"));
   }

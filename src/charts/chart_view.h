@@ -30,6 +30,9 @@ struct Readout {
   std::vector<double> x, y;  // x ascending
   int decimals = 3;
   QColor colour;
+  // Values at points, not along a curve: the readout names the angle of
+  // the point nearest to the pointer.
+  bool at_points = false;
 };
 
 // A piece of a curve's line: all its points, and the series that draws the
@@ -39,6 +42,8 @@ struct Readout {
 // the series get only what is in sight; where the line leaves the plot and
 // comes back, further series of the same pen draw the further parts.
 // A marked point is one too: out of sight, an SVG drawing would still show it.
+// Marks (a scatter series) are cut to what is in sight but never thinned:
+// each stands for a value of its own.
 struct Polyline {
   QXYSeries* series;
   std::vector<QPointF> points;
@@ -57,6 +62,8 @@ struct Band {
 // `columns` x `rows` pixels.
 std::vector<QList<QPointF>> drawn_parts(const std::vector<QPointF>& points, const QRectF& range,
                                         double columns = 2400, double rows = 1200);
+// The marks among `points` that lie in `range`.
+QList<QPointF> marks_in_sight(const std::vector<QPointF>& points, const QRectF& range);
 
 // A chart with what its view needs to know about it.
 struct BuiltChart {
@@ -66,6 +73,8 @@ struct BuiltChart {
   std::vector<Band> bands;
   // Both axes in millimetres on the same scale: the contour's own shape.
   bool square = false;
+  // The chart's share of the height of a stack of charts.
+  int height = 1;
 };
 
 // Labels pinned to points of a chart's curves, kept inside the plot area and

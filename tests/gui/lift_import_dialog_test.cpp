@@ -4,7 +4,6 @@
 // separator, Cancel and refusals change nothing.
 #include <QApplication>
 #include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -15,12 +14,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScatterSeries>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QValueAxis>
 #include <QtTest>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
 
@@ -31,6 +34,7 @@
 #include "app/lift_import_preview.h"
 #include "base/numbers.h"
 #include "app/spin_edit_widget.h"
+#include "chart_view.h"
 #include "model/controls.h"
 
 namespace {
@@ -65,6 +69,22 @@ QStringList memo_lines(const QPlainTextEdit* memo) {
   return text.isEmpty() ? QStringList() : text.split('\n');
 }
 
+// What the pointer reads on a chart at `deg`: each curve's name (with the
+// angle of the point read, for marks) and value.
+std::map<QString, double> readout(const charts::ChartView* view, double deg) {
+  std::map<QString, double> values;
+  static const QRegularExpression line("^(.+): (-?[0-9.]+) ");
+  for (const QString& l : view->readout_text(deg).split('\n')) {
+    const QRegularExpressionMatch m = line.match(l);
+    if (m.hasMatch()) values[m.captured(1)] = m.captured(2).toDouble();
+  }
+  return values;
+}
+
+QString at(const char* name, int deg) {
+  return QString::fromLatin1(name) + QStringLiteral(" at %1.0").arg(deg) + QChar(0x00B0);
+}
+
 }  // namespace
 
 class LiftImportDialogTest : public QObject {
@@ -78,8 +98,11 @@ class LiftImportDialogTest : public QObject {
   // Imports `path`, running `answer` on the dialog when one opens.
   void import(const QString& path, const std::function<void(LiftImportDialog*)>& answer) {
     QTimer::singleShot(0, [&answer] {
-      if (auto* dialog = qobject_cast<LiftImportDialog*>(QApplication::activeModalWidget()))
+      if (auto* dialog = qobject_cast<LiftImportDialog*>(QApplication::activeModalWidget())) {
         answer(dialog);
+        // A check that failed left it open.
+        if (dialog->isVisible()) dialog->reject();
+      }
     });
     window->import_lift_table(path);
     // Without a dialog the check above is still pending: let it run here.
@@ -126,8 +149,16 @@ class LiftImportDialogTest : public QObject {
         QCOMPARE(d->lift_unit->currentText(), QStringLiteral("Inches (times 25.4)"));
         QVERIFY(!d->conditioning->isChecked());
         QVERIFY(d->status->text().startsWith(QStringLiteral("221 points over 220 cam degrees: a lobe.")));
-        // The points and the 0.1 degree curve in the chart.
-        QCOMPARE(d->preview()->lift_chart()->series().size(), 2);
+        // The chart reads the points and the 0.1 degree curve in cam
+        // degrees and millimetres: the nearest point at the nose, and the
+        // curve between two points.
+        QVERIFY(!d->preview()->change_view());
+        const auto nose = readout(d->preview()->lift_view(), 170.3);
+        QCOMPARE(nose.size(), std::size_t{2});
+        QVERIFY(std::abs(nose.at(at("points read", 170)) - 9) < 1e-4);
+        const auto flank = readout(d->preview()->lift_view(), 120.43);
+        QVERIFY(std::abs(flank.at(QStringLiteral("curve")) - lobe(120.4)) < 2e-4);
+        QVERIFY(std::abs(flank.at(at("points read", 120)) - lobe(120)) < 1e-4);
         QVERIFY(d->buttons->button(QDialogButtonBox::Ok)->isEnabled());
         d->accept();
       });
@@ -165,7 +196,7 @@ class LiftImportDialogTest : public QObject {
                QStringLiteral("'") + path + QStringLiteral("', line 4: the angle '1' repeats the '1' of line 3."));
       QVERIFY(!d->buttons->button(QDialogButtonBox::Ok)->isEnabled());
       QVERIFY(d->values().empty());
-      QVERIFY(d->preview()->lift_chart()->series().isEmpty());
+      QVERIFY(!d->preview()->lift_view());
       // Read as one column instead, the same file is a table again.
       d->layout_choice->setCurrentIndex(0);
       QVERIFY(d->buttons->button(QDialogButtonBox::Ok)->isEnabled());
@@ -202,8 +233,44 @@ class LiftImportDialogTest : public QObject {
       QVERIFY(d->noise_estimate->text().startsWith(QStringLiteral("The table's own noise, estimated: ")));
       QVERIFY(d->change->text().startsWith(QStringLiteral("Smoothing moves the points by at most ")));
       QVERIFY(d->change->text().contains(QStringLiteral("\u00b5m, RMS ")));
-      QCOMPARE(d->preview()->lift_chart()->series().size(), 3);
-      QVERIFY(d->preview()->change_view()->isVisibleTo(d));
+      // Both curves and the points in the lift chart; below it, the
+      // smoothing takes the scatter off the points: where it is +-4
+      // micrometres, the point moves back by nearly that much.
+      const auto lifts = readout(d->preview()->lift_view(), 28);
+      QCOMPARE(lifts.size(), std::size_t{3});
+      QVERIFY(lifts.count(QStringLiteral("smoothed curve")));
+      QVERIFY(std::abs(lifts.at(QStringLiteral("curve through the points read")) - 0.004) < 1e-4);
+      charts::ChartView* moved = d->preview()->change_view();
+      QVERIFY(moved && moved->isVisibleTo(d));
+      for (int deg : {28, 43}) {
+        const double expected = -4 * std::sin(deg * 2.3);
+        const double got = readout(moved, deg + 0.2).at(at("moved", deg));
+        QVERIFY2(std::abs(got - expected) < 1.5, qPrintable(QString::number(got)));
+      }
+      // A rectangle dragged over the lift zooms the angle of both charts;
+      // only the points in sight are drawn.
+      charts::ChartView* v = d->preview()->lift_view();
+      const auto pixel = [v](double deg, double mm) {
+        return v->mapFromScene(v->chart()->mapToScene(v->chart()->mapToPosition(QPointF(deg, mm))));
+      };
+      QTest::mousePress(v->viewport(), Qt::LeftButton, {}, pixel(100.5, 8));
+      QTest::mouseMove(v->viewport(), pixel(120, 4));
+      QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, pixel(140.5, 1));
+      QCoreApplication::processEvents();  // the lines are fitted to the zoom after it
+      auto* axis = charts::value_axis(moved->chart(), Qt::Horizontal);
+      QVERIFY2(std::abs(axis->min() - 100.5) < 0.5 && std::abs(axis->max() - 140.5) < 0.5,
+               qPrintable(QString("%1 to %2").arg(axis->min()).arg(axis->max())));
+      qsizetype in_sight = 0;
+      for (QAbstractSeries* s : moved->chart()->series())
+        if (auto* marks = qobject_cast<QScatterSeries*>(s); marks && marks->count() > 1)
+          in_sight = marks->count();
+      QCOMPARE(in_sight, qsizetype(std::floor(axis->max()) - std::ceil(axis->min()) + 1));
+      // A click shows both whole again: the full turn's 3600 samples.
+      QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, pixel(120, 4));
+      for (charts::ChartView* w : {v, moved}) {
+        QCOMPARE(charts::value_axis(w->chart(), Qt::Horizontal)->min(), 0.0);
+        QCOMPARE(charts::value_axis(w->chart(), Qt::Horizontal)->max(), 359.9);
+      }
       d->noise_given->setChecked(true);
       d->noise_level->setText(QStringLiteral("3.00"));
       smoothed = d->values();

@@ -2,17 +2,16 @@
 // The import dialog's picture of a table: the points read and the 0.1
 // degree curve made from them, and with conditioning the curve through the
 // unsmoothed points beside the smoothed one and, below, how far the
-// smoothing moved each point. Qt Charts; kept apart from the dialog so that
-// the program's shared chart widget can take its place.
+// smoothing moved each point. The program's own charts: the pointer reads
+// the curves, a dragged rectangle zooms both charts' angle, a click shows
+// them whole again.
 #pragma once
 
-#include <QWidget>
 #include <vector>
 
-class QChart;
-class QChartView;
+#include "analysis_pages.h"
 
-class LiftImportPreview : public QWidget {
+class LiftImportPreview : public charts::StackedCharts {
   Q_OBJECT
  public:
   explicit LiftImportPreview(QWidget* parent = nullptr);
@@ -27,13 +26,10 @@ class LiftImportPreview : public QWidget {
   // Nothing to show (a table that cannot be read).
   void clear();
 
-  QChart* lift_chart() const { return lift_chart_; }
-  QChart* change_chart() const { return change_chart_; }
-  QChartView* change_view() const { return change_view_; }
+  // The charts shown; nullptr where there is none.
+  charts::ChartView* lift_view() const;
+  charts::ChartView* change_view() const;
 
  private:
-  QChart* lift_chart_;
-  QChart* change_chart_;
-  QChartView* lift_view_;
-  QChartView* change_view_;
+  bool shown_ = false;
 };
