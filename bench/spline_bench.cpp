@@ -10,6 +10,7 @@
 #include <numbers>
 #include <vector>
 
+#include "numeric/periodic_spline.h"
 #include "numeric/smoothing_spline.h"
 
 namespace {
@@ -68,5 +69,17 @@ BENCHMARK(BM_Smoothing)
     ->Args({360, 15000})
     ->Args({3600, 100})
     ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The periodic spline's knot slopes of a 3600-sample lift table, as the
+// exact construction takes them once per contour.
+void BM_PeriodicSplineKnots(benchmark::State& state) {
+  const std::vector<double> y = contour(3600);
+  for (auto _ : state) benchmark::DoNotOptimize(veltrano::periodic_spline_knots(y, 1e-3));
+}
+BENCHMARK(BM_PeriodicSplineKnots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

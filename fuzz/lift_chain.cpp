@@ -5,7 +5,8 @@
 // corrected drawing and the radius finder).
 //
 // Input layout (bytes missing at the end read as 0, the defaults):
-//   0      follower kind (mod 5)
+//   0      follower kind (mod 5); the exact construction when the byte
+//          over 5 is odd
 //   1      bit 0 generate, 1 clockwise, 2-3 XYspacing, 4 Divider dot,
 //          5 degree numbers, 6 Z column, 7 radius values off
 //   2      bit 0 base circle kept in radius values, 1 encirclement,
@@ -183,7 +184,9 @@ void run(Input& in) {
   reset_all();
   FormCreate();
 
-  const int kind = in.byte() % 5;
+  const std::uint8_t kind_byte = in.byte();
+  const int kind = kind_byte % 5;
+  form1.exact_construction = kind_byte / 5 % 2 == 1;
   const std::uint8_t flags = in.byte();
   const std::uint8_t more = in.byte();
   const std::uint8_t rotate = in.byte();
@@ -251,7 +254,10 @@ void run(Input& in) {
                  "lift curve of " + std::to_string(report.curves.lift.size()) + " samples");
     FUZZ_REQUIRE(std::isfinite(report.lift_error.max) && report.lift_error.max >= 0,
                  "lift error " + std::to_string(report.lift_error.max));
-    FUZZ_REQUIRE(analysis::summary_line(report).rfind("Contour check: max lift error ", 0) == 0,
+    const char* const start = form1.exact_construction
+                                  ? "Contour check (exact construction): max lift error "
+                                  : "Contour check: max lift error ";
+    FUZZ_REQUIRE(analysis::summary_line(report).rfind(start, 0) == 0,
                  "summary " + quoted(analysis::summary_line(report)));
     for (const std::string& w : report.warnings)
       FUZZ_REQUIRE(!w.empty() && w.find("nan") == std::string::npos, "warning " + quoted(w));

@@ -55,7 +55,7 @@ const char* follower_name(FollowerKind kind) {
 std::string analysis_json(const AnalysisReport& r) {
   Json j;
   j["follower"] = follower_name(r.follower);
-  j["construction"] = "classic";
+  j["construction"] = construction_name(r.construction);
   j["lift_error_mm"] = lift_error(r.lift_error);
   j["corrected_lift_error_mm"] =
       r.corrected_lift_error ? lift_error(*r.corrected_lift_error) : Json(nullptr);

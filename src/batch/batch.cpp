@@ -42,6 +42,12 @@ numbers and files as the window's "Generate XY coordinates" and its saves.
                         flat / roller / knife geometry (defaults 28, 30, 20, 1, 0)
   --ff-base MM --ff-roller MM --ff-cam-hinge MM --ff-roller-hinge MM --ff-valve-hinge MM
                         finger geometry (defaults 28, 44, 32, 20, 22)
+  --construction classic|exact
+                        how the contour is made (default classic): exact takes
+                        each contact point where the follower touches the
+                        envelope of its positions, with the lift's slope from
+                        a periodic spline ("Options", "Exact contour
+                        construction" in the window)
   --clockwise           "Clock wise rotating Cam"
   --step 1|0.5|0.1|raw  "X - Y coords / Radius degree steps" (default 1)
   --smoothing N         "Smoothing" (default 25)
@@ -110,7 +116,7 @@ const char* const kValueOptions[] = {
     "--smoothing", "--divider", "--decimal-point", "--raw", "--corrected", "--dxf", "--cam-dxf",
     "--picture", "--rotate", "--zoom", "--x-move", "--y-move", "--analysis", "--wheel-diameter",
     "--wheel-list", "--curves", "--plots", "--lift-format", "--lift-step", "--condition",
-    "--write-lift"};
+    "--write-lift", "--construction"};
 const char* const kFlags[] = {"--clockwise",    "--xy",     "--keep-base-circle", "--degrees",
                               "--z",            "--encirclement", "--report", "--help",
                               "--version",      "--crank-degrees", "--inches"};
@@ -230,6 +236,8 @@ void apply(const Options& o) {
     form1.dividersign = choice(o, "--divider", {"comma", "dot"});
     dividersignClick();
   }
+  if (o.has("--construction"))
+    form1.exact_construction = choice(o, "--construction", {"classic", "exact"}) == 1;
   form1.clockwiserotation = o.flag("--clockwise");
   form1.radiuscalc = !o.flag("--xy");
   form1.subtractbasecircle = !o.flag("--keep-base-circle");

@@ -100,7 +100,9 @@ QString checked_text(const veltrano::ContourCheck& check) {
                      .arg(in.contour.size());
   if (!in.corrected.empty())
     text += QStringLiteral(" and its %1 corrected points").arg(in.corrected.size());
-  text += QStringLiteral(", made for the ") + follower_caption(kind) +
+  text += QStringLiteral(", made by the ") +
+          QString::fromLatin1(veltrano::construction_name(check.input.construction)) +
+          QStringLiteral(" construction for the ") + follower_caption(kind) +
           QStringLiteral(" on a base circle of ") + mm(g.base_circle_diameter, 2);
   switch (g.kind) {
     case veltrano::FollowerKind::flat_tappet:

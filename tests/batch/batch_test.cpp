@@ -47,8 +47,10 @@ TEST(BatchOptions, EveryOptionReachesItsControl) {
   };
   const Case cases[] = {
       {{"--follower", "roller"}, [] { return form1.type_select == 1; }},
-      {{"--follower=finger-b"}, [] { return form1.type_select == 3 && form1.X_move.value() == 200; }},
-      {{"--follower", "knife"}, [] { return form1.type_select == 4 && form1.X_move.value() == 375; }},
+      {{"--follower=finger-b"},
+       [] { return form1.type_select == 3 && form1.X_move.value() == 200; }},
+      {{"--follower", "knife"},
+       [] { return form1.type_select == 4 && form1.X_move.value() == 375; }},
       {{"--base", "30.5"}, [] { return basecircle == 30.5; }},
       {{"--face", "35"}, [] { return flatfollower == 35; }},
       {{"--roller", "18"}, [] { return rollerdiameter == 18; }},
@@ -67,13 +69,16 @@ TEST(BatchOptions, EveryOptionReachesItsControl) {
       {{"--keep-base-circle"}, [] { return !form1.subtractbasecircle; }},
       {{"--degrees"}, [] { return form1.adddegreenumbers; }},
       {{"--z"}, [] { return form1.addZcoord; }},
-      {{"--divider", "dot"}, [] { return form1.dividersign == 1 && output_decimal_separator == '.'; }},
+      {{"--divider", "dot"},
+       [] { return form1.dividersign == 1 && output_decimal_separator == '.'; }},
       {{"--decimal-point", ","}, [] { return system_decimal_separator == ','; }},
       {{"--rotate", "150"}, [] { return form1.rotate.value() == 150; }},
       {{"--zoom", "20"}, [] { return form1.zoomfactor.value() == 20; }},
       {{"--x-move", "300"}, [] { return form1.X_move.value() == 300; }},
       {{"--y-move", "350"}, [] { return form1.Y_move.value() == 350; }},
       {{"--encirclement"}, [] { return form1.drawencirclement; }},
+      {{"--construction", "exact"}, [] { return form1.exact_construction; }},
+      {{"--construction=classic"}, [] { return !form1.exact_construction; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -92,6 +97,7 @@ TEST(BatchOptions, EveryOptionReachesItsControl) {
   EXPECT_EQ(form1.smoothres.value(), 25);
   EXPECT_TRUE(form1.radiuscalc && form1.subtractbasecircle);
   EXPECT_EQ(basecircle, 28);
+  EXPECT_FALSE(form1.exact_construction);
 }
 
 TEST(BatchOptions, UsageErrorsExitWithTwoAndAHint) {
@@ -109,6 +115,7 @@ TEST(BatchOptions, UsageErrorsExitWithTwoAndAHint) {
       {"--wheel-list", "w.txt", kLift},
       {"--wheel-diameter", "300", kLift},
       {"--wheel-diameter", "0", "--wheel-list", "w.txt", kLift},
+      {"--construction", "precise", kLift},
   };
   for (const auto& args : bad) {
     const Outcome run = batch(args);
@@ -120,6 +127,7 @@ TEST(BatchOptions, UsageErrorsExitWithTwoAndAHint) {
   EXPECT_EQ(batch({"--help"}).status, 0);
   EXPECT_NE(batch({"--help"}).out.find("--follower flat|roller|finger-a|finger-b|knife"),
             std::string::npos);
+  EXPECT_NE(batch({"--help"}).out.find("--construction classic|exact"), std::string::npos);
   EXPECT_EQ(batch({"--version"}).out, "veltrano-batch 2.0.1\n");
 }
 
@@ -289,6 +297,55 @@ TEST(BatchAnalysis, AddsOutputAndChangesNoOtherByte) {
   EXPECT_EQ(line.rfind("Contour check: max lift error 0.", 0), 0u) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
   EXPECT_EQ(line.back(), '\n');
+}
+
+// The exact construction changes the contour and its check, not the files
+// that do not depend on it: the lift the calculation used stays byte for
+// byte, the knife edge's contour too (its classic one is exact already).
+TEST(BatchAnalysis, ExactConstructionIsNamedAndChecked) {
+  const test::ScratchDir scratch;
+  const std::string& dir = scratch.path();
+  for (const char* kind : {"flat", "roller", "finger-a", "knife"}) {
+    SCOPED_TRACE(kind);
+    const std::vector<std::string> common = {"--follower", kind, "--offset", "3", "--step", "raw"};
+    auto run = [&](const std::string& c) {
+      std::vector<std::string> args = common;
+      for (const std::string& a :
+           {std::string("--construction"), c, std::string("--report"), std::string("--raw"),
+            dir + "/" + c + ".txt", std::string("--write-lift"), dir + "/" + c + "-lift.txt",
+            std::string("--analysis"), dir + "/" + c + ".json", kLift})
+        args.push_back(a);
+      return batch(args);
+    };
+    const Outcome classic = run("classic"), exact = run("exact");
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    ASSERT_EQ(exact.status, 0) << exact.err;
+    EXPECT_EQ(read_bytes(dir + "/classic-lift.txt"), read_bytes(dir + "/exact-lift.txt"));
+    const bool knife = std::string(kind) == "knife";
+    EXPECT_EQ(read_bytes(dir + "/classic.txt") == read_bytes(dir + "/exact.txt"), knife);
+    const auto j = nlohmann::json::parse(read_bytes(dir + "/exact.json"));
+    EXPECT_EQ(j.at("construction"), "exact");
+    EXPECT_EQ(nlohmann::json::parse(read_bytes(dir + "/classic.json")).at("construction"),
+              "classic");
+    // The example's lifts are rounded to 0.1 um: a follower misses a lift
+    // that jags by that much by about as much. The classic constructions
+    // miss by more, the roller with offset and the finger by far more.
+    const double error = j.at("lift_error_mm").at("max").get<double>();
+    const double classic_error = nlohmann::json::parse(read_bytes(dir + "/classic.json"))
+                                     .at("lift_error_mm")
+                                     .at("max")
+                                     .get<double>();
+    EXPECT_LT(error, 2e-4);
+    if (!knife) {
+      EXPECT_LT(error, classic_error);
+    }
+    if (std::string(kind) == "roller" || std::string(kind) == "finger-a") {
+      EXPECT_GT(classic_error, 10 * error);
+    }
+    EXPECT_NE(exact.out.find("\nContour check (exact construction): max lift error 0.0"),
+              std::string::npos)
+        << exact.out;
+  }
 }
 
 TEST(BatchAnalysis, WheelCentreList) {

@@ -47,6 +47,14 @@ inline std::vector<double> samples(int n, const std::function<double(int)>& f) {
   return v;
 }
 
+// The forward differences per degree of a lift table, as the preparation
+// makes its slope table: (lift[i + 1] - lift[i]) x 10, 0 for the last entry.
+inline std::vector<double> forward_slopes(const std::vector<double>& lift) {
+  std::vector<double> slope(lift.size(), 0.0);
+  for (std::size_t i = 0; i + 1 < lift.size(); ++i) slope[i] = (lift[i + 1] - lift[i]) * 10;
+  return slope;
+}
+
 // A cycloidal lift of `height` mm over `duration` degrees centred on
 // `centre` degrees, on 3600 samples: zero slope and acceleration at both ends.
 inline std::vector<double> cycloidal_lift(double height = 10, double duration = 140,

@@ -149,6 +149,26 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(status()->text(), QString::fromLatin1(veltrano::kNothingToCheck));
   }
 
+  // "Options", "Exact contour construction" goes into the control state the
+  // calculation reads; the next generate pass makes the exact contour and the
+  // line says so. Unticked again, the next pass is the classic one.
+  void status_bar_names_the_exact_construction() {
+    QVERIFY(!veltrano::form1.exact_construction);
+    window->exact_construction_action->trigger();
+    QVERIFY(window->exact_construction_action->isChecked());
+    QVERIFY(veltrano::form1.exact_construction);
+    generate_example();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+    QVERIFY2(
+        status()->text().startsWith("Contour check (exact construction): max lift error 0.000"),
+        qPrintable(status()->text()));
+    window->exact_construction_action->trigger();
+    QVERIFY(!veltrano::form1.exact_construction);
+    control<QPushButton>(window.get(), "genXYcoord")->click();
+    QVERIFY2(status()->text().startsWith("Contour check: max lift error"),
+             qPrintable(status()->text()));
+  }
+
   // A table with dial-gauge noise: the line counts the warnings, in red.
   void status_bar_turns_red_on_a_warning() {
     generate(noisy_example_lift(0.003));

@@ -220,12 +220,13 @@ class OutputButtonsTest : public QObject {
     QCOMPARE(read_all(dir.filePath("b.txt")).count("\r\n"), 720);
   }
 
-  void menu_bar_holds_file_analysis_and_help() {
+  void menu_bar_holds_file_options_analysis_and_help() {
     const QList<QAction*> menus = window->menu_bar->actions();
-    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus.size(), 4);
     QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
-    QCOMPARE(menus[1]->text(), QStringLiteral("&Analysis"));
-    QCOMPARE(menus[2]->text(), QStringLiteral("&Help"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("&Options"));
+    QCOMPARE(menus[2]->text(), QStringLiteral("&Analysis"));
+    QCOMPARE(menus[3]->text(), QStringLiteral("&Help"));
     QStringList items;
     for (QAction* a : menus[0]->menu()->actions())
       if (!a->isSeparator()) items << a->text();
@@ -233,9 +234,14 @@ class OutputButtonsTest : public QObject {
                                  "Save cor. coordinates...", "Export contour for CAM...",
                                  "Save drawing...", "Quit"}));
     QCOMPARE(menus[1]->menu()->actions().size(), 1);
-    QCOMPARE(menus[1]->menu()->actions()[0]->text(), QStringLiteral("Cam analysis..."));
+    QAction* exact = menus[1]->menu()->actions()[0];
+    QCOMPARE(exact->text(), QStringLiteral("Exact contour construction"));
+    QVERIFY(exact->isCheckable());
+    QVERIFY(!exact->isChecked());
     QCOMPARE(menus[2]->menu()->actions().size(), 1);
-    QCOMPARE(menus[2]->menu()->actions()[0]->text(), QStringLiteral("About Veltrano"));
+    QCOMPARE(menus[2]->menu()->actions()[0]->text(), QStringLiteral("Cam analysis..."));
+    QCOMPARE(menus[3]->menu()->actions().size(), 1);
+    QCOMPARE(menus[3]->menu()->actions()[0]->text(), QStringLiteral("About Veltrano"));
 
     // The file items do what the buttons do.
     generate();

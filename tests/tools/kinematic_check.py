@@ -37,6 +37,9 @@ Sub-commands (each has its own --help):
                      compare its --analysis report with all of the above
   selftest           the simulation on an eccentric disc (closed form)
   batch-check        selftest, and compare on two generated tables (ctest)
+  exact-check        compare the exact construction's contours on generated
+                     tables for every follower kind, the lift error of each
+                     held to 1e-5 mm (ctest)
 
 The turn of a follower kind can be set with --turn-base and --turn-sense, for
 a construction that lays its samples out otherwise.
@@ -820,6 +823,7 @@ def cmd_compare(a):
     with tempfile.TemporaryDirectory() as tmp:
         raw, cor, rep, whl = (os.path.join(tmp, n) for n in ("raw", "cor", "rep.json", "wheel"))
         cmd = [a.batch] + batch_args(a) + ["--step", a.step, "--divider", "dot", "--xy",
+                                           "--construction", a.construction,
                                            "--raw", raw, "--analysis", rep]
         if a.step != "raw":
             cmd += ["--corrected", cor]
@@ -833,8 +837,12 @@ def cmd_compare(a):
         raw_pts = read_contour(raw, "dot")
         mine, doubt = lift_error_and_doubt(geom, raw_pts, table)
         theirs = report["lift_error_mm"]
+        rows.append(("construction", a.construction, report.get("construction"), None, "same"))
         rows.append(("  curve between the raw points, doubt", doubt, None, None, "info"))
         rows += error_rows("lift_error_mm", mine, theirs, max(a.tol_lift, 2 * doubt))
+        if a.max_lift_error is not None:
+            rows.append(("lift error on the raw contour, at most %g" % a.max_lift_error,
+                         mine["max"], 0.0, a.max_lift_error, "abs"))
         if a.step != "raw":
             cor_pts = read_contour(cor, "dot")
             mine_c, doubt_c = lift_error_and_doubt(geom, cor_pts, table)
@@ -957,6 +965,8 @@ def print_rows(rows, a):
 
 
 def fmt(v):
+    if isinstance(v, str):
+        return v
     if isinstance(v, (bool, np.bool_)):
         return str(bool(v))
     if isinstance(v, (int, np.integer)):
@@ -1055,6 +1065,42 @@ def cmd_batch_check(a):
     return 1 if failed else 0
 
 
+EXACT_CASES = [
+    # table, follower options; smooth lobes that none of these followers undercuts
+    ("poly345-6mm", ["--follower", "flat", "--base", "40", "--face", "40", "--rocker", "1.25"]),
+    ("cycloidal-9mm", ["--follower", "roller"]),
+    ("asym-7mm", ["--follower", "roller", "--offset", "-5"]),
+    ("poly345-6mm", ["--follower", "roller", "--offset", "5", "--rocker", "1.3"]),
+    ("asym-7mm", ["--follower", "finger-a"]),
+    ("cycloidal-9mm", ["--follower", "finger-b", "--ff-base", "30", "--ff-roller", "40",
+                       "--ff-cam-hinge", "35", "--ff-roller-hinge", "22",
+                       "--ff-valve-hinge", "25"]),
+    ("poly4567-10mm", ["--follower", "knife", "--rocker", "0.8"]),
+]
+
+
+def cmd_exact_check(a):
+    """What ctest runs for the exact construction: every follower kind on a
+    generated table, the follower put back on the raw contour by this
+    simulation, its lift error held to a.limit."""
+    passed = failed = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        tables = make_lobes()
+        for name, options in EXACT_CASES:
+            path = os.path.join(tmp, name + ".txt")
+            if not os.path.exists(path):
+                with open(path, "w") as f:
+                    f.write("".join(table_line(v, name) for v in tables[name]))
+            print("\n== " + name + " " + " ".join(options))
+            ok = main(["compare", "--batch", a.batch, "--lift", path, "--analytic", name,
+                       "--step", "raw", "--construction", "exact",
+                       "--max-lift-error", repr(a.limit)] + options) == 0
+            passed += ok
+            failed += not ok
+    print("\n%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = p.add_subparsers(dest="cmd", required=True)
@@ -1106,6 +1152,10 @@ def main(argv):
     s.add_argument("--tol-motion-rel", type=float, default=0.01, help="relative, motion extremes")
     s.add_argument("--noisy-above", type=int, default=20, help="sign changes that make a table noisy")
     s.add_argument("--json", help="write the rows and the program's report here")
+    s.add_argument("--construction", choices=("classic", "exact"), default="classic",
+                   help="how the batch tool makes the contour")
+    s.add_argument("--max-lift-error", type=float,
+                   help="mm: the lift error this check finds on the raw contour must stay below")
     s.set_defaults(run=cmd_compare)
 
     s = sub.add_parser("selftest", help="the simulation on an eccentric disc (closed form)")
@@ -1116,6 +1166,11 @@ def main(argv):
     s = sub.add_parser("batch-check", help="selftest, then compare on generated tables (ctest)")
     s.add_argument("batch", help="the veltrano-batch executable")
     s.set_defaults(run=cmd_batch_check)
+
+    s = sub.add_parser("exact-check", help="the exact construction on generated tables (ctest)")
+    s.add_argument("batch", help="the veltrano-batch executable")
+    s.add_argument("--limit", type=float, default=1e-5, help="mm, lift error on the raw contour")
+    s.set_defaults(run=cmd_exact_check)
 
     a = p.parse_args(argv)
     r = a.run(a)

@@ -184,6 +184,7 @@ AnalysisReport analyse(const AnalysisInput& in) {
   AnalysisReport out;
   const FollowerGeometry& g = in.follower;
   out.follower = g.kind;
+  out.construction = in.construction;
   if (const std::string why = cannot_judge(in); !why.empty()) {
     out.warnings.push_back(why);
     return out;
@@ -313,7 +314,10 @@ AnalysisReport analyse(const AnalysisInput& in) {
 
 std::string summary_line(const AnalysisReport& report) {
   const std::size_t n = report.warnings.size();
-  return "Contour check: max lift error " + fixed(report.lift_error.max, 4) + " mm, " +
+  const char* check = report.construction == Construction::exact
+                          ? "Contour check (exact construction): "
+                          : "Contour check: ";
+  return check + ("max lift error " + fixed(report.lift_error.max, 4) + " mm, ") +
          (n == 0 ? std::string("no warnings")
                  : std::to_string(n) + (n == 1 ? " warning" : " warnings"));
 }

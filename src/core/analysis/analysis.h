@@ -21,6 +21,7 @@ namespace veltrano::analysis {
 
 // The follower as the construction used it, and the points of a contour, are
 // the geometry layer's values.
+using veltrano::Construction;
 using veltrano::FollowerGeometry;
 using veltrano::Point;
 
@@ -28,6 +29,9 @@ inline constexpr int kLiftSamples = kSweepSteps;
 
 struct AnalysisInput {
   FollowerGeometry follower;
+  // The construction that made the contour: the check is the same for both,
+  // the report names it.
+  Construction construction = Construction::classic;
   // The prepared valve lift: kLiftSamples values, sample i at 0.1 i degrees.
   std::vector<double> lift;
   // The contour as computed, in the order of its computation, and the
@@ -135,6 +139,7 @@ struct Curves {
 
 struct AnalysisReport {
   FollowerKind follower = FollowerKind::flat_tappet;
+  Construction construction = Construction::classic;
   LiftError lift_error;
   std::optional<LiftError> corrected_lift_error;
   CurvatureReport curvature;
@@ -153,7 +158,9 @@ struct AnalysisReport {
 AnalysisReport analyse(const AnalysisInput& input);
 
 // One line for a status bar, e.g.
-// "Contour check: max lift error 0.0043 mm, no warnings".
+// "Contour check: max lift error 0.0043 mm, no warnings" for a contour of the
+// classic construction, "Contour check (exact construction): max lift error
+// 0.0000 mm, no warnings" for one of the exact.
 std::string summary_line(const AnalysisReport& report);
 
 // Number text with a dot, whatever the process locale.

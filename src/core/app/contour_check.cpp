@@ -53,6 +53,7 @@ namespace {
 analysis::AnalysisInput settings_now() {
   analysis::AnalysisInput in;
   in.follower = follower_geometry(selected_follower_kind());
+  in.construction = construction_in_use();
   in.lift.assign(lift_table, lift_table + analysis::kLiftSamples);
   if (spacing_mode != 3)
     for (int k = 0; k < corrected_point_count(); ++k)
@@ -109,11 +110,11 @@ void keep_checked_contour() {
 void keep_calculated_contour() {
   analysis::AnalysisInput settings = settings_now();
   if (kept.present && kept.settings.follower == settings.follower &&
-      kept.settings.lift == settings.lift)
+      kept.settings.construction == settings.construction && kept.settings.lift == settings.lift)
     return;
   // The corrected points belong to the generate pass that made them.
   settings.corrected.clear();
-  const Contour contour = classic_contour(settings.follower, prepared_lift());
+  const Contour contour = contour_in_use(settings.follower, prepared_lift());
   settings.contour = contour.points;
   kept.present = true;
   kept.from_generate_pass = false;

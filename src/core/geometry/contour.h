@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cam contour as a value: one point per lift sample, made from a follower
-// geometry and a prepared lift alone, and the classic construction of it for
-// each follower kind.
+// geometry and a prepared lift alone, by one of two constructions for each
+// follower kind: the classic one, and the exact one, which takes each contact
+// point from the envelope condition with the lift's slope from a periodic
+// spline. Both lay the same samples on the same turns of the cam, in the same
+// order, with the same lift under the follower.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +39,7 @@ inline void emit(ContourSink& sink, double x, double y) {
 
 struct Contour {
   FollowerKind kind = FollowerKind::flat_tappet;
+  Construction construction = Construction::classic;
   // One point per lift sample in the order of the samples, in cam
   // coordinates, the cam turned by the rotation the construction was asked
   // for. A point may be NaN where the construction met 0/0, which is no error
@@ -65,5 +69,18 @@ Contour classic_contour(const FollowerGeometry& g, const PreparedLift& lift,
 // picture of a window that draws while it computes.
 void classic_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
                      ContourSink& sink);
+
+// The exact construction of g.kind's contour (exact_flat_tappet_contour,
+// exact_roller_contour, exact_finger_contour; the knife edge's classic
+// contour is exact already), as a value and point by point.
+Contour exact_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad = 0);
+void exact_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                   ContourSink& sink);
+
+// The contour of construction `c`, as a value and point by point.
+Contour construct_contour(Construction c, const FollowerGeometry& g, const PreparedLift& lift,
+                          double rotation_rad = 0);
+void construct_contour(Construction c, const FollowerGeometry& g, const PreparedLift& lift,
+                       double rotation_rad, ContourSink& sink);
 
 }  // namespace veltrano

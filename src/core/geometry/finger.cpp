@@ -43,15 +43,25 @@ void solve_gamma0(Finger& f) {
   f.gamma0 = acos_deg(ratio);
 }
 
-Position solve_position(const Finger& f, double L, int sample) {
-  Position p;
+namespace {
+
+// The swing's cosine for valve lift L, refused where the chord is longer
+// than the valve point's circle allows.
+double swing_cosine(const Finger& f, double L, int sample) {
   const double ratio =
       divide(check_overflow(f.V * f.V + f.V * f.V - L * L), check_overflow(2 * f.V * f.V));
   if (!std::isnan(ratio) && !(std::fabs(L) <= 2 * std::fabs(f.V)))
     throw Error("The lift " + format_general(L) + " mm at sample " + std::to_string(sample) +
                 " is more than twice the distance from the valve point to the hinge (" +
                 format_general(2 * std::fabs(f.V)) + " mm): the finger cannot reach it");
-  p.psi = acos_deg(ratio);
+  return ratio;
+}
+
+}  // namespace
+
+Position solve_position(const Finger& f, double L, int sample) {
+  Position p;
+  p.psi = acos_deg(swing_cosine(f, L, sample));
   p.gamma = f.gamma0 + p.psi;
   // Never below 0 but by rounding (it is (P - C)^2 at the least); NaN stays.
   const double D2 = check_overflow(f.P * f.P + f.C * f.C - 2 * f.P * f.C * cos_deg(p.gamma));
@@ -136,6 +146,43 @@ void finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double 
     const SampleAngle angle = sample_angle(kind, i + 1);
     const double Phi = deg_to_rad(angle.turn_deg + contact_angle[i]) + rotation_rad;
     emit(sink, std::cos(Phi) * contact_radius[i], std::sin(Phi) * contact_radius[i]);
+  }
+}
+
+void exact_finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                          ContourSink& sink) {
+  const FollowerKind kind = is_finger(g.kind) ? g.kind : FollowerKind::finger_a;
+  Finger f = finger_of(g);
+  solve_gamma0(f);
+  const LiftSlopes slopes = lift_slopes(lift);
+  // The contact point depends on the lift and its slope alone, and runs of
+  // equal ones (the base circle above all) are common: an unchanged pair
+  // takes the previous point.
+  double last_lift = 0, last_slope = 0;
+  Point last{0, 0};
+  bool have_last = false;
+  for (int i = 0; i < kContourPoints; ++i) {
+    const int sample = i + first_sample(kind);
+    const double L = lift.lift_at(sample_in_turn(sample)), L1 = slopes.at(sample);
+    if (!(have_last && L == last_lift && L1 == last_slope)) {
+      // The swing of solve_position, by the arcsine of the half chord: the
+      // arccosine of its cosine loses half the digits of a small lift.
+      swing_cosine(f, L, sample_in_turn(sample));
+      const double half_swing = std::asin(std::min(1.0, std::fabs(L) / (2 * std::fabs(f.V))));
+      const double gamma = deg_to_rad(f.gamma0) + 2 * half_swing;
+      const double swing_speed = divide(L < 0 ? -L1 : L1, std::fabs(f.V) * std::cos(half_swing));
+      const double cg = std::cos(gamma), sg = std::sin(gamma);
+      const Point q{f.C - f.P * cg, -f.P * sg};
+      const double nx = f.P * (1 + swing_speed) * cg - f.C, ny = f.P * (1 + swing_speed) * sg;
+      const double length = std::sqrt(check_overflow(nx * nx + ny * ny));
+      last = {q.x + f.r * divide(nx, length), q.y + f.r * divide(ny, length)};
+      last_lift = L;
+      last_slope = L1;
+      have_last = true;
+    }
+    const double turn = deg_to_rad(sample_angle(kind, sample).turn_deg) + rotation_rad;
+    const double c = std::cos(turn), s = std::sin(turn);
+    emit(sink, c * last.x - s * last.y, s * last.x + c * last.y);
   }
 }
 

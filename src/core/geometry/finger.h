@@ -59,4 +59,22 @@ double contact_angle_deg(double x, double y);
 void finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
                     ContourSink& sink);
 
+// The same samples and turns (step i belongs to sample i + 1, taken round the
+// turn), each contact point where the roller circle touches the envelope of
+// its positions. In the finger frame the lever at hinge angle gamma = gamma0
+// + psi carries the roller centre at q = H + P (-cos gamma, -sin gamma), the
+// point solve_position gives. The valve lift is the chord L = 2 V sin(psi /
+// 2), so dpsi/dtheta = L' / (V cos(psi / 2)) with theta the cam angle of the
+// lift (for a negative lift the swing is that of |L|, and the sign of L'
+// turns), and q' = P psi' (sin gamma, -cos gamma). A point p of the finger
+// frame lies in the cam at Rot(T) p, with T = 180 + 0.1 (j - 1) degrees for
+// sample j, so dT/dtheta = +1: the centre's path Rot(T) q has the derivative
+// Rot(T) (J q + q'), J the quarter turn (x, y) -> (-y, x). Written back in
+// the finger frame the path runs along t = J q + q', and the roller touches
+// the envelope along its normal on the side of the cam, J t = -q + J q' =
+// (P (1 + psi') cos gamma - C, P (1 + psi') sin gamma): the contact point is
+// q + r J t / |t|. L' comes from the periodic spline through the lift.
+void exact_finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                          ContourSink& sink);
+
 }  // namespace veltrano

@@ -32,6 +32,17 @@ void flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift, do
       });
 }
 
+void exact_flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift,
+                               double rotation_rad, ContourSink& sink) {
+  check_rocker_ratio(g);
+  const LiftSlopes slopes = lift_slopes(lift);
+  axial_sweep(
+      FollowerKind::flat_tappet, g, lift, rotation_rad, sink, [&](int i, double r, double phi) {
+        const double v = exact_lift_speed(g, slopes, i);
+        return Point{r * std::cos(phi) - v * std::sin(phi), r * std::sin(phi) + v * std::cos(phi)};
+      });
+}
+
 void knife_edge_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
                         ContourSink& sink) {
   axial_sweep(FollowerKind::knife_edge, g, lift, rotation_rad, sink, [](int, double r, double phi) {

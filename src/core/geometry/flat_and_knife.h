@@ -22,6 +22,19 @@ inline double face_distance(const FollowerGeometry& g, double cam_lift) {
 void flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
                          ContourSink& sink);
 
+// The face of the tappet, seen from the cam, is the line p . n(phi) = h(phi),
+// with n(phi) = (cos phi, sin phi) the direction in which the tappet meets
+// the cam at polar angle phi and h = base radius + cam lift its distance
+// from the cam centre. The contour is the envelope of these lines: with
+// n'(phi) = (-sin phi, cos phi) it holds p . n = h and p . n' = dh/dphi, so
+// p = h n + (dh/dphi) n'. Sample i stands at phi = 90 + 0.1 i degrees, which
+// grows with the cam angle theta of the lift, so dh/dphi = ds/dtheta: the
+// face's foot moved along the face by the cam lift's speed per radian. That
+// speed is taken from the periodic spline through the lift (lift_slopes), at
+// the sample itself, and is also the contact radius on the face.
+void exact_flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift,
+                               double rotation_rad, ContourSink& sink);
+
 // The flat tappet's sweep without the slope term: each point on its sample's
 // own radius, at face_distance.
 void knife_edge_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The followers as values: their kinds, and the geometry a construction of
-// the cam contour reads.
+// The followers as values: their kinds, the geometry a construction of the
+// cam contour reads, and the two constructions.
 #pragma once
 
 namespace veltrano {
@@ -12,6 +12,15 @@ enum class FollowerKind { flat_tappet = 0, roller = 1, finger_a = 2, finger_b = 
 // cam is made by one construction for both.
 constexpr bool is_finger(FollowerKind kind) {
   return kind == FollowerKind::finger_a || kind == FollowerKind::finger_b;
+}
+
+// How the contour is made from the lift: the classic construction, or the
+// exact one (geometry/contour.h).
+enum class Construction { classic, exact };
+
+// "classic" or "exact", as the batch tool's option and the report name it.
+constexpr const char* construction_name(Construction c) {
+  return c == Construction::exact ? "exact" : "classic";
 }
 
 // A point in cam coordinates: mm, origin at the cam centre, x to the right,

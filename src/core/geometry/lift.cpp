@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "numeric/periodic_spline.h"
+
 namespace veltrano {
 
 int sample_at_degrees(double degrees) {
@@ -12,6 +14,12 @@ int sample_at_degrees(double degrees) {
     if (k < 0) k += 360;
   }
   return static_cast<int>(k) * 10;
+}
+
+LiftSlopes lift_slopes(const PreparedLift& lift) {
+  std::vector<double> turn(kSweepSteps);
+  for (int i = 0; i < kSweepSteps; ++i) turn[static_cast<std::size_t>(i)] = lift.lift_at(i);
+  return {periodic_spline_knots(turn, deg_to_rad(0.1)).slope};
 }
 
 }  // namespace veltrano

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/units.h"
@@ -117,6 +118,35 @@ inline double cam_lift(const FollowerGeometry& g, const PreparedLift& lift, int 
 // rotation (mm per radian).
 inline double lift_speed(const FollowerGeometry& g, const PreparedLift& lift, int sample) {
   return divide(divide(lift.slope_at(sample), g.rocker_ratio), pi / 180);
+}
+
+// The sample of the turn that sample i comes round to: i less whole turns of
+// kSweepSteps samples.
+constexpr int sample_in_turn(int sample) {
+  const int k = sample % kSweepSteps;
+  return k < 0 ? k + kSweepSteps : k;
+}
+
+// The valve lift's slope at every sample of the turn, per radian of cam
+// angle, from the periodic interpolating cubic spline through lift samples 0
+// to kSweepSteps - 1 (0.1 degree apart; sample kSweepSteps is sample 0
+// again). The turn closes on itself: a lobe is 0 on both sides of the join,
+// a table of a full turn runs on from its last sample into its first, and
+// either way the spline has no end to be free or clamped at. Entries beyond
+// the turn are not part of the cam the contours make and are not read.
+struct LiftSlopes {
+  std::vector<double> per_radian;  // kSweepSteps values
+
+  double at(int sample) const {
+    return per_radian[static_cast<std::size_t>(sample_in_turn(sample))];
+  }
+};
+LiftSlopes lift_slopes(const PreparedLift& lift);
+
+// The cam lift's speed under a follower on a rocker at a sample, from those
+// slopes: mm per radian of cam rotation.
+inline double exact_lift_speed(const FollowerGeometry& g, const LiftSlopes& slopes, int sample) {
+  return divide(slopes.at(sample), g.rocker_ratio);
 }
 
 }  // namespace veltrano

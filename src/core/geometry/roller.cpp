@@ -76,4 +76,19 @@ void roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double 
   }
 }
 
+void exact_roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                          ContourSink& sink) {
+  const RollerAxis a = roller_axis(g);
+  check_rocker_ratio(g);
+  const LiftSlopes slopes = lift_slopes(lift);
+  for (int i = 0; i < kContourPoints; ++i) {
+    const double height = roller_height(a, cam_lift(g, lift, i));
+    const Point contact =
+        roller_contact(a, height, exact_pressure_angle(a, height, exact_lift_speed(g, slopes, i)));
+    const double turn = deg_to_rad(sample_angle(FollowerKind::roller, i).turn_deg) + rotation_rad;
+    const double c = std::cos(turn), s = std::sin(turn);
+    emit(sink, c * contact.x - s * contact.y, s * contact.x + c * contact.y);
+  }
+}
+
 }  // namespace veltrano

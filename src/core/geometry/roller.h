@@ -53,10 +53,36 @@ inline Point roller_contact(const RollerAxis& a, double height, double pressure_
           -height + a.roller_radius * std::cos(pressure_rad)};
 }
 
+// The exact pressure angle in radians of the roller whose centre stands at
+// `height` on its axis while the cam lift moves at `lift_speed` (mm per
+// radian, as the cam turns the way the contour's samples run): the lean, from
+// straight below the centre, of the contact normal that the envelope
+// condition gives (exact_roller_contour), atan2(e + s', Y); positive towards
+// -x, as roller_contact takes it.
+inline double exact_pressure_angle(const RollerAxis& a, double height, double lift_speed) {
+  return std::atan2(check_overflow(a.offset + lift_speed), height);
+}
+
 // Sample i lies at about 90 - 0.1 i degrees plus the rotation: the cam
 // stands turned by sample_angle's turn, the contact point found in the
 // follower's frame is carried into the cam.
 void roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
                     ContourSink& sink);
+
+// The same samples and turns, each contact point where the roller circle
+// touches the envelope of its positions. In the follower's frame the centre
+// stands at q = (e, -Y), Y = rest height + s; a point p of that frame lies in
+// the cam at Rot(T) p, and the roller meets sample i at the turn T = 180 -
+// 0.1 i degrees, so dT/dtheta = -1 with theta the cam angle of the lift. The
+// centre's path in the cam, c(theta) = Rot(T) q(theta), has the derivative
+// Rot(T) (-J q + q') with J the quarter turn (x, y) -> (-y, x) and q' = (0,
+// -s'): written back in the follower's frame the path runs along
+// t = (-Y, -(e + s')). The roller circle touches the envelope of its
+// positions where its radius is normal to t, on the side of the cam: along
+// n = (-(e + s'), Y) / |n|, the contact point q + r n. That is the roller
+// leaning from straight below its centre by atan2(e + s', Y), the pressure
+// angle; s' is the cam lift's speed from the periodic spline.
+void exact_roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
+                          ContourSink& sink);
 
 }  // namespace veltrano

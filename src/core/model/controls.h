@@ -95,6 +95,11 @@ struct MainWindowControls {
   SpinEdit findcirclespin = integer_spin(180, 1, 1, 359);
   std::string circleradius;
   bool savedxf = false;
+
+  // "Options", "Exact contour construction": the calculators make the
+  // contour by the exact construction instead of the classic one. Off at
+  // start, like every setting.
+  bool exact_construction = false;
 };
 
 // Fields of the four follower setup dialogs.

@@ -77,7 +77,7 @@ void calculate_finger_follower() {
 
   // 4. and 5. The contour.
   WindowContour contour;
-  finger_contour(g, lift, rotation_rad, contour);
+  contour_in_use(g, lift, rotation_rad, contour);
 
   // 6. The raw count is shown after the equal-step pass, so it stays.
   start_equal_steps(contour);

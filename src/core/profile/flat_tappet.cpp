@@ -7,6 +7,7 @@
 #include "model/tables.h"
 #include "profile/calculators.h"
 #include "profile/sweep.h"
+#include "profile/window_state.h"
 #include "view/surface.h"
 
 namespace veltrano {
@@ -26,8 +27,11 @@ void calculate_flat_tappet() {
 
   form1.liftedit = format_output(run.cam_lift, 4);
 
-  // The lift speed is also how far from its axis the face is touched.
-  const double v = lift_speed(run.g, run.lift, run.sample);
+  // The lift speed is also how far from its axis the face is touched: the
+  // construction's own.
+  const double v = construction_in_use() == Construction::exact
+                       ? exact_lift_speed(run.g, lift_slopes(run.lift), run.sample)
+                       : lift_speed(run.g, run.lift, run.sample);
   const double xM = x_offset + zoom * v;
   set_pen_colour(colour::magenta);
   move_to(to_pixel_coordinate(xM), to_pixel_coordinate(yF - 15));

@@ -39,8 +39,19 @@ void calculate_roller_follower() {
   const double Y = roller_height(axis, s);
   draw_circle_points(e, -Y, axis.roller_radius, 0.2, colour::yellow);
   move_to(cam_to_pixel(e, -Y));
-  const RollerLean lean = roller_lean(axis, Y, lift_speed(g, lift, k10));
-  const double P = pressure_angle_deg(lean);
+  // The pressure angle of the construction in use. The drawing turns the
+  // roller's contour the other way round from the order of its samples: the
+  // sample under the drawn roller is the follower sample mirrored about the
+  // peak, and the classic field, delta - w / Rp, leans the contact by the
+  // slope the other way from the contour's own lean at the follower sample,
+  // so that for a lobe symmetric about its peak the line ends where the
+  // drawn roller touches the drawn cam. The exact field keeps that meaning:
+  // the exact lean with the slope's sign turned.
+  const double P =
+      construction_in_use() == Construction::exact
+          ? rad_to_deg(
+                exact_pressure_angle(axis, Y, -exact_lift_speed(g, lift_slopes(lift), k10)))
+          : pressure_angle_deg(roller_lean(axis, Y, lift_speed(g, lift, k10)));
   set_pen_colour(contact_line_colour(P));
   const Point contact = roller_contact(axis, Y, deg_to_rad(P));
   line_to(cam_to_pixel(contact.x, contact.y));
@@ -48,7 +59,7 @@ void calculate_roller_follower() {
   form1.attackangleedit = format_output(P, 4);
 
   WindowContour contour;
-  roller_contour(g, lift, rotation_rad, contour);
+  contour_in_use(g, lift, rotation_rad, contour);
   finish_sweep(contour);
 }
 

@@ -63,7 +63,7 @@ AxialRun run_axial_follower(FollowerKind kind) {
   AxialRun run{follower_geometry(kind), prepared_lift(), 0, 0, 0};
   draw_base_circle(run.g.base_circle_diameter * 0.5, 0.1);
   WindowContour contour;
-  classic_contour(run.g, run.lift, rotation_rad, contour);
+  contour_in_use(run.g, run.lift, rotation_rad, contour);
   finish_sweep(contour);
   run.sample = follower_sample_index();
   run.cam_lift = cam_lift(run.g, run.lift, run.sample);

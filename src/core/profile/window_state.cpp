@@ -30,6 +30,19 @@ PreparedLift prepared_lift() {
   return {{lift_table, kTableSize}, {slope_table, kTableSize}};
 }
 
+Construction construction_in_use() {
+  return form1.exact_construction ? Construction::exact : Construction::classic;
+}
+
+Contour contour_in_use(const FollowerGeometry& g, const PreparedLift& lift, double turn_rad) {
+  return construct_contour(construction_in_use(), g, lift, turn_rad);
+}
+
+void contour_in_use(const FollowerGeometry& g, const PreparedLift& lift, double turn_rad,
+                    ContourSink& sink) {
+  construct_contour(construction_in_use(), g, lift, turn_rad, sink);
+}
+
 int follower_sample_index() {
   return sample_at_degrees(std::floor(peak_index / 10) - rotation_deg);
 }

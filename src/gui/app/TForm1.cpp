@@ -145,6 +145,12 @@ void TForm1::build_menu_bar() {
   file->addSeparator();
   quit_action = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
   quit_action->setShortcut(QKeySequence::Quit);
+  QMenu* options = menu_bar->addMenu(QStringLiteral("&Options"));
+  options->setObjectName(QStringLiteral("options_menu"));
+  exact_construction_action = options->addAction(QStringLiteral("Exact contour construction"));
+  exact_construction_action->setObjectName(QStringLiteral("exact_construction"));
+  ControlSync::instance().bind(exact_construction_action, &veltrano::form1.exact_construction);
+  connect(exact_construction_action, &QAction::toggled, this, &TForm1::exact_constructionClick);
   QMenu* analysis = menu_bar->addMenu(QStringLiteral("&Analysis"));
   analysis->setObjectName(QStringLiteral("analysis_menu"));
   cam_analysis_action =
@@ -152,6 +158,12 @@ void TForm1::build_menu_bar() {
   QMenu* help = menu_bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("help_menu"));
   about_action = help->addAction(QStringLiteral("About Veltrano"), this, &TForm1::aboutClick);
+}
+
+void TForm1::exact_constructionClick() {
+  // Nothing to compute: the choice goes into the control state at once and
+  // takes effect at the next calculation, as every setting does.
+  ControlSync::instance().run([] {});
 }
 
 void TForm1::aboutClick() {

@@ -68,7 +68,7 @@ class TForm1 : public QWidget {
   // The client area that holds every control, below the menu bar.
   QWidget* client() const { return client_; }
 
-  // Menu bar: "File" and "Help".
+  // Menu bar: "File", "Options", "Analysis" and "Help".
   QMenuBar* menu_bar;
   QAction* load_data_action;
   QAction* import_lift_action;
@@ -79,6 +79,8 @@ class TForm1 : public QWidget {
   QAction* about_action;
   // "File", "Save drawing...": the drawing surface as PNG.
   QAction* save_drawing_action;
+  // "Options", "Exact contour construction": a check item, off at start.
+  QAction* exact_construction_action;
   // "Analysis", "Cam analysis...".
   QAction* cam_analysis_action;
 
@@ -162,6 +164,7 @@ class TForm1 : public QWidget {
   void savecorClick();
   void export_cam_contourClick();
   void aboutClick();
+  void exact_constructionClick();
   void save_drawingClick();
   void cam_analysisClick();
   // The status bar's line and the analysis window, after every handler:

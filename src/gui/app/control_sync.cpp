@@ -2,6 +2,7 @@
 #include "control_sync.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,6 +30,12 @@ void ControlSync::bind(SpinEditWidget* widget, veltrano::SpinEdit* field) {
 void ControlSync::bind(QCheckBox* widget, bool* state) {
   widget->setChecked(*state);
   checks_.push_back({widget, state});
+}
+
+void ControlSync::bind(QAction* item, bool* state) {
+  item->setCheckable(true);
+  item->setChecked(*state);
+  items_.push_back({item, state});
 }
 
 void ControlSync::bind(QButtonGroup* group, int* selected) {
@@ -73,6 +80,7 @@ void ControlSync::unbind_all(QObject* owner) {
   };
   std::erase_if(spins_, gone);
   std::erase_if(checks_, gone);
+  std::erase_if(items_, gone);
   std::erase_if(groups_, gone);
   std::erase_if(lines_, gone);
   for (const auto& b : lists_)
@@ -83,6 +91,7 @@ void ControlSync::unbind_all(QObject* owner) {
 void ControlSync::pull() {
   for (auto& b : spins_) b.field->text = b.widget->text().toStdString();
   for (auto& b : checks_) *b.state = b.widget->isChecked();
+  for (auto& b : items_) *b.state = b.widget->isChecked();
   for (auto& b : groups_) *b.selected = b.group->checkedId();
   for (auto& b : lines_) *b.text = b.widget->text().toStdString();
   for (auto& b : lists_) {
@@ -101,6 +110,10 @@ void ControlSync::push() {
     b.widget->setText(QString::fromStdString(b.field->text));
   }
   for (auto& b : checks_) {
+    const QSignalBlocker blocker(b.widget);
+    b.widget->setChecked(*b.state);
+  }
+  for (auto& b : items_) {
     const QSignalBlocker blocker(b.widget);
     b.widget->setChecked(*b.state);
   }

@@ -14,6 +14,7 @@
 
 #include "model/controls.h"
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
@@ -28,6 +29,7 @@ class ControlSync : public QObject {
 
   void bind(SpinEditWidget* widget, veltrano::SpinEdit* field);
   void bind(QCheckBox* widget, bool* state);
+  void bind(QAction* item, bool* state);  // a check item of a menu
   void bind(QButtonGroup* group, int* selected);  // button ids are the items
   void bind(QLineEdit* widget, std::string* text);
   void bind(QPlainTextEdit* widget, veltrano::TextList* lines);
@@ -73,6 +75,7 @@ class ControlSync : public QObject {
 
   struct SpinBinding { SpinEditWidget* widget; veltrano::SpinEdit* field; };
   struct CheckBinding { QCheckBox* widget; bool* state; };
+  struct ItemBinding { QAction* widget; bool* state; };
   struct GroupBinding { QButtonGroup* group; int* selected; };
   struct LineBinding { QLineEdit* widget; std::string* text; };
   struct ListBinding {
@@ -84,6 +87,7 @@ class ControlSync : public QObject {
 
   std::vector<SpinBinding> spins_;
   std::vector<CheckBinding> checks_;
+  std::vector<ItemBinding> items_;
   std::vector<GroupBinding> groups_;
   std::vector<LineBinding> lines_;
   std::vector<ListBinding> lists_;

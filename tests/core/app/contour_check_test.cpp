@@ -65,6 +65,40 @@ TEST(ContourCheck, MadeOnceForEachContourAndWheel) {
   EXPECT_EQ(current_contour_check(300), nullptr);
 }
 
+// The check names the construction that made the contour it checks, and a
+// contour of the other construction is a new one to check.
+TEST(ContourCheck, FollowsTheConstructionInUse) {
+  test::set_lift(test::cycloidal_lift(8, 240));
+  form1.type_select = 1;
+  form5.follower_offset.set_value(3);
+  calculate_lobeClick();
+  const auto classic = current_contour_check(0);
+  ASSERT_NE(classic, nullptr);
+  EXPECT_EQ(classic->report.construction, Construction::classic);
+  EXPECT_GT(classic->report.lift_error.max, 1e-3);
+
+  form1.exact_construction = true;
+  calculate_lobeClick();
+  const auto exact = current_contour_check(0);
+  ASSERT_NE(exact, classic);
+  EXPECT_EQ(exact->report.construction, Construction::exact);
+  EXPECT_LT(exact->report.lift_error.max, 1e-8);
+  EXPECT_EQ(analysis::summary_line(exact->report),
+            "Contour check (exact construction): max lift error 0.0000 mm, no warnings");
+
+  genXYcoordClick();
+  const auto listed = current_contour_check(0);
+  ASSERT_NE(listed, exact);
+  EXPECT_TRUE(listed->from_generate_pass);
+  EXPECT_EQ(listed->report.construction, Construction::exact);
+  // The raw list's eight decimals are what is left of the error.
+  EXPECT_LT(listed->report.lift_error.max, 1e-6);
+
+  form1.exact_construction = false;
+  calculate_lobeClick();
+  EXPECT_EQ(current_contour_check(0)->report.construction, Construction::classic);
+}
+
 // A calculation that fails draws something other than a contour: nothing is
 // checked until the next one goes through.
 TEST(ContourCheck, NothingAfterAFailedCalculation) {

@@ -49,8 +49,7 @@ Table disc_lift(double e, double rocker) {
 Table lift_of(std::vector<double> values) {
   Table t;
   t.lift = std::move(values);
-  t.slope.resize(t.lift.size());
-  for (std::size_t i = 0; i + 1 < t.lift.size(); ++i) t.slope[i] = (t.lift[i + 1] - t.lift[i]) * 10;
+  t.slope = test::forward_slopes(t.lift);
   return t;
 }
 

@@ -54,6 +54,39 @@ TEST(FlatTappet, EccentricCircleGivesACircle) {
   EXPECT_LT(worst, 1e-3) << worst;
 }
 
+// With "Exact contour construction" the same disc comes out round to the
+// digits of the lift lines (10 decimals), and the contact radius is the
+// lift's own slope e sin t: 2 mm at t = 150 degrees, where the classic
+// field's forward difference shows 1.9970.
+TEST(FlatTappet, ExactConstructionOnTheEccentricDisc) {
+  FormCreate();
+  const double e = 4;
+  test::set_lift(
+      test::samples(3600, [&](int i) { return e * (1 - std::cos(i * 0.1 * pi / 180)); }));
+  form1.exact_construction = true;
+  generate_raw();
+  double worst = 0;
+  for (int i = 0; i < 3600; ++i)
+    worst = std::fmax(worst, std::fabs(std::hypot(raw_x[i], raw_y[i] + e) - (14 + e)));
+  EXPECT_LT(worst, 1e-8) << worst;
+
+  struct Case {
+    int rotate;
+    const char *radius, *diameter;
+  };
+  for (const Case c : {Case{150, "2,0000", "4,0000"}, Case{210, "-2,0000", "-4,0000"}}) {
+    SCOPED_TRACE(c.rotate);
+    form1.rotate.set_value(c.rotate);
+    calculate_lobeClick();
+    EXPECT_EQ(form1.liftedit, "7,4641");
+    EXPECT_EQ(form1.flatdistedit, c.radius);
+    EXPECT_EQ(form1.flatdistdiamedit, c.diameter);
+  }
+  form1.exact_construction = false;
+  calculate_lobeClick();
+  EXPECT_EQ(form1.flatdistedit, "-2,0030");
+}
+
 TEST(FlatTappet, ResultFieldsTappetAndMarker) {
   FormCreate();
   test::set_lift(test::cycloidal_lift(10));

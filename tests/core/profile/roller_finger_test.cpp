@@ -219,23 +219,33 @@ TEST(RollerFollower, PressureAngleOnAnEccentricDiscByHand) {
   // Lift e (1 - cos t) with e = 4: at t = 90 and 270 degrees the lift is 4 mm
   // and the lift speed +4 and -4 mm per radian (the forward difference misses
   // by 2e-6). The roller centre stands Y = D0 + 4 above the cam centre, at
-  // Rp = sqrt(Y^2 + offset^2); the angle is asin(offset / Rp) less the lean
-  // w / Rp, taken in radians as it stands.
+  // Rp = sqrt(Y^2 + offset^2); the classic angle is asin(offset / Rp) less
+  // the lean w / Rp, taken in radians as it stands.
   //   offset 0, roller 20: Y = Rp = 28, -+4/28 rad = -+8.18511 degrees.
   //   offset 7, roller 22: D0 = sqrt(25^2 - 7^2) = 24, Y = 28,
   //     Rp = sqrt(833) = 28.86174, asin(7 / Rp) = atan(1/4) = 14.03624
   //     degrees, 4 / Rp rad = 7.94072 degrees: 6.09552 and 21.97697.
+  // The exact construction leans the contact normal by atan2(offset - s', Y)
+  // in the same sense, with s' = +-4 from the spline: the lean at which the
+  // drawn roller touches the drawn cam, whose sample under the roller is the
+  // follower sample mirrored about the peak (the disc's lift is symmetric).
+  //   offset 0: -atan(4 / 28) = -8.13010 degrees, 8.13010 at 270;
+  //   offset 7: atan(3 / 28) = 6.11550, atan(11 / 28) = 21.44773.
   const double e = 4;
   test::set_lift(test::samples(3600, [&](int i) { return e * (1 - std::cos(i * 0.1 * pi / 180)); }));
   form1.type_select = 1;
   struct Case {
+    bool exact;
     double offset, roller;
     int rotate;  // brings sample 10 * rotate under the roller
     const char* angle;
   };
-  for (const Case c : {Case{0, 20, 90, "-8.1851"}, Case{0, 20, 270, "8.1851"},
-                       Case{7, 22, 90, "6.0955"}, Case{7, 22, 270, "21.9770"}}) {
-    SCOPED_TRACE(testing::Message() << c.offset << " " << c.rotate);
+  for (const Case c : {Case{false, 0, 20, 90, "-8.1851"}, Case{false, 0, 20, 270, "8.1851"},
+                       Case{false, 7, 22, 90, "6.0955"}, Case{false, 7, 22, 270, "21.9770"},
+                       Case{true, 0, 20, 90, "-8.1301"}, Case{true, 0, 20, 270, "8.1301"},
+                       Case{true, 7, 22, 90, "6.1155"}, Case{true, 7, 22, 270, "21.4477"}}) {
+    SCOPED_TRACE(testing::Message() << c.exact << " " << c.offset << " " << c.rotate);
+    form1.exact_construction = c.exact;
     form5.follower_offset.set_value(c.offset);
     rollerdiameter = c.roller;
     form1.rotate.set_value(c.rotate);
