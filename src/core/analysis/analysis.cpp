@@ -22,6 +22,18 @@ constexpr double kPressureLimit = 30;     // degrees
 // A sound lobe's acceleration changes sign a handful of times (ramps,
 // flanks, nose); a measured table's noise makes it dozens.
 constexpr int kNoisySignChanges = 12;
+// No cam, follower or wheel is smaller than a micrometre, and lengths far
+// below it end in numbers so small that they lose their precision
+// (subnormals), where every step of the simulation costs a hundred times
+// more: such a geometry or contour is not judged.
+constexpr double kSmallestLength = 1e-3;  // mm
+
+// Farthest a point of `points` lies from the cam centre.
+double reach(const std::vector<Point>& points) {
+  double r = 0;
+  for (const Point& p : points) r = std::max(r, std::hypot(p.x, p.y));
+  return r;
+}
 
 LiftError compare(const std::vector<double>& simulated, const std::vector<double>& lift,
                   int& missing) {
@@ -104,9 +116,20 @@ std::string cannot_judge(const AnalysisInput& in) {
     return "The contour cannot be checked: the lift table holds a value that is not a number";
   if (in.contour.size() < 3 || !finite_points(in.contour))
     return "The contour cannot be checked: it has no complete set of points";
+  if (reach(in.contour) < kSmallestLength ||
+      (!in.corrected.empty() && reach(in.corrected) < kSmallestLength))
+    return "The contour cannot be checked: it is less than a micrometre across";
   const FollowerGeometry& g = in.follower;
   const double base = g.base_circle_diameter * 0.5, r = g.roller_diameter * 0.5;
   if (!(base > 0)) return "The contour cannot be checked: the base circle has no size";
+  const auto too_small = [](double length) {
+    return length != 0 && std::abs(length) < kSmallestLength;
+  };
+  if (too_small(base) || (g.kind == FollowerKind::flat_tappet && too_small(g.face_diameter)) ||
+      ((g.kind == FollowerKind::roller || is_finger(g.kind)) && too_small(r)) ||
+      (is_finger(g.kind) && (too_small(g.camcenter_hinge) || too_small(g.rollercenter_hinge) ||
+                             too_small(g.valvepoint_hinge))))
+    return "The contour cannot be checked: the follower has a length of less than a micrometre";
   if (!is_finger(g.kind) && !(g.rocker_ratio > 0))
     return "The contour cannot be checked: the rocker ratio is not above 0";
   if (g.kind == FollowerKind::roller &&
@@ -286,7 +309,9 @@ AnalysisReport analyse(const AnalysisInput& in) {
   }
 
   // 5. The grinding wheel, on the points that go to the machine.
-  if (in.wheel_diameter > 0 && in.wheel_step_deg > 0) {
+  if (in.wheel_diameter > 0 && in.wheel_diameter < kSmallestLength)
+    w.push_back("The grinding wheel is less than a micrometre across: it is not placed");
+  else if (in.wheel_diameter > 0 && in.wheel_step_deg > 0) {
     WheelReport wheel;
     wheel.diameter = in.wheel_diameter;
     const bool use_corrected = !corrected_angles.empty();

@@ -552,6 +552,30 @@ TEST(CamAnalysis, InputItCannotJudge) {
   in.follower.roller_offset = 40;
   EXPECT_EQ(analysis::analyse(in).warnings.at(0),
             "The contour cannot be checked: the roller cannot reach the base circle on its axis");
+
+  // Lengths far below a micrometre: nothing to grind, and subnormal numbers
+  // that made one check run for seconds.
+  in.follower.roller_offset = 0;
+  in.follower.roller_diameter = 4e-320;
+  EXPECT_EQ(analysis::analyse(in).warnings.at(0),
+            "The contour cannot be checked: the follower has a length of less than a micrometre");
+  in.follower = {};
+  in.follower.base_circle_diameter = 8e-320;
+  std::vector<Point> tiny = in.contour;
+  for (Point& p : tiny) p = {p.x * 1e-320, p.y * 1e-320};
+  for (const std::vector<Point>& contour : {tiny, in.contour}) {
+    in.contour = contour;
+    const std::vector<std::string> w = analysis::analyse(in).warnings;
+    EXPECT_TRUE(w.size() == 1 && w[0].find("less than a micrometre") != std::string::npos)
+        << testing::PrintToString(w);
+  }
+  in.follower = {};
+  in.wheel_diameter = 1e-310;
+  const analysis::AnalysisReport no_wheel = analysis::analyse(in);
+  EXPECT_FALSE(no_wheel.wheel);
+  EXPECT_NE(std::find(no_wheel.warnings.begin(), no_wheel.warnings.end(),
+                      "The grinding wheel is less than a micrometre across: it is not placed"),
+            no_wheel.warnings.end());
 }
 
 TEST(CamAnalysis, TwoAtOnceAsOneAfterTheOther) {
