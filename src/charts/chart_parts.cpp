@@ -26,21 +26,34 @@ QValueAxis* new_axis(const QString& title) {
   return axis;
 }
 
+double tick_step(double lo, double hi, double count) {
+  const double span = hi - lo;
+  if (!(span > 0) || !(count > 0)) return 0;
+  const double rough = span / count;
+  double power = std::pow(10.0, std::floor(std::log10(rough)));
+  constexpr double kLadder[] = {1, 2, 5};
+  int rung = 0;
+  while (kLadder[rung] * power < rough) {
+    if (++rung == 3) rung = 0, power *= 10;
+  }
+  // A short axis whose range lies between two ticks of that step would show
+  // one label or none, and say nothing of its scale: step down until two
+  // ticks fall inside.
+  const auto inside = [lo, hi](double step) {
+    return std::floor(hi / step) - std::ceil(lo / step) + 1;
+  };
+  while (inside(kLadder[rung] * power) < 2) {
+    if (--rung < 0) rung = 2, power /= 10;
+  }
+  return kLadder[rung] * power;
+}
+
 void keep_ticks_readable(QChart* chart, QValueAxis* axis, Qt::Orientation orientation) {
   auto retick = [chart, axis, orientation] {
-    const double span = axis->max() - axis->min();
-    if (!(span > 0)) return;
     const QRectF area = chart->plotArea();
     const double room = orientation == Qt::Vertical ? area.height() / 24 : area.width() / 70;
-    const double count = std::clamp(room, 3.0, 10.0);
-    const double rough = span / count, power = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = 10 * power;
-    for (double m : {1.0, 2.0, 5.0})
-      if (m * power >= rough) {
-        step = m * power;
-        break;
-      }
-    if (step == axis->tickInterval()) return;
+    const double step = tick_step(axis->min(), axis->max(), std::clamp(room, 3.0, 10.0));
+    if (!(step > 0) || step == axis->tickInterval()) return;
     const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
     axis->setTickAnchor(0);
     axis->setTickInterval(step);

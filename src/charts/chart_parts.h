@@ -21,8 +21,13 @@ namespace charts {
 
 QValueAxis* new_axis(const QString& title);
 
-// Ticks at 1, 2 or 5 times a power of ten, as many as the axis has room
-// for, with as many decimals as the step needs: at any zoom and size.
+// The distance between ticks on an axis from `lo` to `hi` with room for
+// about `count` of them: 1, 2 or 5 times a power of ten, and never so large
+// that fewer than two ticks fall inside. 0 for an empty range.
+double tick_step(double lo, double hi, double count);
+
+// Ticks at tick_step, as many as the axis has room for, with as many
+// decimals as the step needs: at any zoom and size.
 void keep_ticks_readable(QChart* chart, QValueAxis* axis, Qt::Orientation orientation);
 
 struct Axes {

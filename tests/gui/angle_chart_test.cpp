@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "angle_chart.h"
+#include "chart_parts.h"
 #include "chart_view.h"
 
 class AngleChartTest : public QObject {
@@ -55,6 +56,32 @@ class AngleChartTest : public QObject {
     auto* extreme = qobject_cast<QScatterSeries*>(series.back());
     QVERIFY(extreme && extreme->name().isEmpty());
     QCOMPARE(extreme->count(), 0);
+  }
+
+  // Nice steps, as many as there is room for, and at least two labelled
+  // ticks: the jerk of a 7 mm lobe (about +-0.00049 mm/deg^3 with its
+  // margin) once showed its zero alone.
+  void tick_steps() {
+    struct Case {
+      double lo, hi, room, step;
+    };
+    const Case cases[] = {
+        {-0.00049, 0.00049, 3.75, 0.0002},  // 0.0005 would leave 0 alone
+        {-0.42, 7.42, 5, 2},                // lift 0 to 7 mm
+        {0, 360, 10, 50},
+        {-0.14, 0.14, 3, 0.1},
+        {0.3, 0.7, 3, 0.2},                 // 0.2 leaves 0.4 and 0.6
+        {0.51, 0.99, 3, 0.2},               // 0.2 leaves 0.6 and 0.8
+        {0.91, 0.99, 3, 0.02},              // 0.05 would leave 0.95 alone
+        {1.3e-7, 3.7e-7, 3, 1e-7},
+        {5, 5, 3, 0},
+    };
+    for (const Case& c : cases) {
+      const double step = charts::tick_step(c.lo, c.hi, c.room);
+      QVERIFY2(std::abs(step - c.step) <= 1e-9 * c.step,
+               qPrintable(QStringLiteral("%1 to %2: step %3, wanted %4")
+                              .arg(c.lo).arg(c.hi).arg(step).arg(c.step)));
+    }
   }
 };
 
