@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/contour_check.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/numbers.h"
@@ -81,6 +82,11 @@ struct Kept {
   bool from_generate_pass = false;
   unsigned long generation = 0;  // grows with every new contour
   analysis::AnalysisInput settings;
+  // Everything of the prepared lift that the constructions read. The lift
+  // samples alone are not enough: the slopes and the samples past the turn
+  // change with lines the samples do not show (a line put in front of a
+  // table that starts on the lobe leaves the samples as they were).
+  std::vector<double> lift, slope;
 };
 Kept kept;
 
@@ -100,26 +106,35 @@ analysis::AnalysisInput analysis_input_of_generate_pass(double wheel_diameter) {
   return in;
 }
 
+void keep_prepared_lift(const PreparedLift& lift) {
+  kept.lift.assign(lift.lift.begin(), lift.lift.end());
+  kept.slope.assign(lift.slope.begin(), lift.slope.end());
+}
+
 void keep_checked_contour() {
   kept.present = true;
   kept.from_generate_pass = true;
   ++kept.generation;
   kept.settings = settings_now();
+  keep_prepared_lift(prepared_lift());
 }
 
 void keep_calculated_contour() {
-  analysis::AnalysisInput settings = settings_now();
-  if (kept.present && kept.settings.follower == settings.follower &&
-      kept.settings.construction == settings.construction && kept.settings.lift == settings.lift)
+  const PreparedLift lift = prepared_lift();
+  const FollowerGeometry follower = follower_geometry(selected_follower_kind());
+  if (kept.present && kept.settings.follower == follower &&
+      kept.settings.construction == construction_in_use() &&
+      std::ranges::equal(kept.lift, lift.lift) && std::ranges::equal(kept.slope, lift.slope))
     return;
+  analysis::AnalysisInput settings = settings_now();
   // The corrected points belong to the generate pass that made them.
   settings.corrected.clear();
-  const Contour contour = contour_in_use(settings.follower, prepared_lift());
-  settings.contour = contour.points;
+  settings.contour = contour_in_use(follower, lift).points;
   kept.present = true;
   kept.from_generate_pass = false;
   ++kept.generation;
   kept.settings = std::move(settings);
+  keep_prepared_lift(lift);
 }
 
 void forget_checked_contour() {

@@ -38,8 +38,9 @@ void keep_checked_contour();
 // (calculate_lobeClick calls it): its contour, the cam as it is cut, is made
 // anew from the prepared lift and the follower settings by the construction
 // in use (contour_in_use) and checked in place of the last one, unless it is
-// the contour checked already (same follower, construction and lift), as
-// after a turn of "Rotate Cam" or a calculation after the generate pass.
+// the contour checked already (same follower, construction and prepared
+// lift), as after a turn of "Rotate Cam" or a calculation after the generate
+// pass.
 void keep_calculated_contour();
 // The lists were cleared, or a calculation failed: there is no contour to
 // check any more.

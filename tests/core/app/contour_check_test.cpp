@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/calculate.h"
 #include "app/handlers.h"
 #include "fixtures.h"
 #include "model/controls.h"
+#include "profile/window_state.h"
 
 using namespace veltrano;
 
@@ -97,6 +99,57 @@ TEST(ContourCheck, FollowsTheConstructionInUse) {
   form1.exact_construction = false;
   calculate_lobeClick();
   EXPECT_EQ(current_contour_check(0)->report.construction, Construction::classic);
+}
+
+// Tables whose lift samples come out alike but whose contours differ: a line
+// put in front of a table that starts on the lobe moves its first slope, and
+// a line past the turn its last. Each calculation is checked on the contour
+// it draws.
+TEST(ContourCheck, FollowsEveryLineOfTheMemo) {
+  const auto check_is_of_the_drawn_contour = [] {
+    const auto check = current_contour_check(0);
+    EXPECT_NE(check, nullptr);
+    if (!check) return check;
+    const std::vector<Point> drawn =
+        contour_in_use(follower_geometry(selected_follower_kind()), prepared_lift()).points;
+    EXPECT_EQ(check->input.contour.size(), drawn.size());
+    for (std::size_t i = 0; i < std::min(drawn.size(), check->input.contour.size()); ++i)
+      if (check->input.contour[i].x != drawn[i].x || check->input.contour[i].y != drawn[i].y) {
+        ADD_FAILURE() << "point " << i << " is not the drawn one";
+        break;
+      }
+    return check;
+  };
+  std::vector<double> on_the_lobe = test::cycloidal_lift(8, 240);
+  on_the_lobe.erase(on_the_lobe.begin(), on_the_lobe.begin() + 1000);
+  std::vector<double> longer = test::cycloidal_lift(8, 240);
+  longer.resize(3700, 0.0);
+  std::vector<double> longer_other_end = longer;
+  longer_other_end[3600] = 0.5;
+
+  struct Case {
+    const char* what;
+    std::vector<double> before, after;
+    int kind;
+  };
+  std::vector<double> behind_a_zero = on_the_lobe;
+  behind_a_zero.insert(behind_a_zero.begin(), 0.0);
+  const Case cases[] = {
+      {"a zero in front, flat tappet", on_the_lobe, behind_a_zero, 0},
+      {"a zero in front, roller", on_the_lobe, behind_a_zero, 1},
+      {"line 3601 changed, finger A", longer, longer_other_end, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form1.type_select = c.kind;
+    test::set_lift(c.before);
+    calculate_lobeClick();
+    const auto before = check_is_of_the_drawn_contour();
+    test::set_lift(c.after);
+    calculate_lobeClick();
+    const auto after = check_is_of_the_drawn_contour();
+    EXPECT_NE(before, after);
+  }
 }
 
 // A calculation that fails draws something other than a contour: nothing is
