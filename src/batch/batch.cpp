@@ -103,6 +103,8 @@ the calculation or the files, 2 a usage error; the contour check's warnings
 do not change it. A failed run writes no file. Any of --lift-step,
 --crank-degrees, --inches and --condition reads the lift file as with
 --lift-format auto; without them it is read as one lift per line, as always.
+A table whose header names crank degrees or inches needs --crank-degrees or
+--inches, and one that names cam degrees or millimetres refuses them.
 )";
 
 struct Usage : std::runtime_error {
@@ -296,13 +298,31 @@ LiftImport lift_import_options(const Options& o) {
   return l;
 }
 
+// Refuses a table whose header names an angle or lift unit other than the
+// options give: read the other way, its lobe would come out twice as wide or
+// 25.4 times too high or low, and nothing would show it.
+void check_units_named(const std::string& path, const lift_import::Detection& d,
+                       const LiftImport& l) {
+  const std::string file = "'" + path + "' names ";
+  if (d.angle_unit_from_header && d.format.crank_degrees != l.crank)
+    throw Error(file + (l.crank ? "cam degrees in its header, not the crank degrees of "
+                                  "--crank-degrees"
+                                : "crank degrees in its header; give --crank-degrees to "
+                                  "read it so"));
+  if (d.lift_unit_from_header && d.format.inches != l.inches)
+    throw Error(file + (l.inches ? "millimetres in its header, not the inches of --inches"
+                                 : "inches in its header; give --inches to read it so"));
+}
+
 // Reads the lift file as a table into the lift memo, as "Import lift
 // table..." does; returns a line for the report. The units are never
 // guessed here, where nobody sees the guess: cam degrees and millimetres
-// unless the options say otherwise.
+// unless the options say otherwise, and a header that names other units
+// is refused.
 std::string import_lift_file(const std::string& path, const LiftImport& l) {
   const std::string text = read_lift_file(path);
   const lift_import::Detection d = lift_import::detect_format(text, system_decimal_separator);
+  check_units_named(path, d, l);
   lift_import::Format f = d.format;
   if (l.layout == 1) f.layout = lift_import::Layout::one_column;
   if (l.layout == 2 && f.layout != lift_import::Layout::angle_lift) {

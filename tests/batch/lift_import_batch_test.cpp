@@ -134,6 +134,32 @@ TEST(BatchLiftImport, RefusalsAndUsageErrors) {
   EXPECT_EQ(run.err, "'" + (scratch / "two.csv") +
                          "' holds angles and lifts; --lift-step is for a one-column table.\n");
 
+  // A header that names other units than the options give: read either way
+  // round, the lobe would come out twice as wide or 25.4 times off.
+  struct Named {
+    std::string header;
+    std::vector<std::string> options;
+    std::string refusal;
+  };
+  const Named named[] = {
+      {"Crank angle;Lift", {}, "crank degrees in its header; give --crank-degrees to read it so"},
+      {"Cam angle;Lift", {"--crank-degrees"},
+       "cam degrees in its header, not the crank degrees of --crank-degrees"},
+      {"Angle;Lift (in)", {}, "inches in its header; give --inches to read it so"},
+      {"Angle;Lift mm", {"--inches"}, "millimetres in its header, not the inches of --inches"},
+  };
+  for (const Named& n : named) {
+    SCOPED_TRACE(n.header);
+    write(scratch / "named.csv", n.header + "\n0;0\n90;0,1\n180;0,2\n270;0,1\n");
+    std::vector<std::string> args = {"--lift-format", "auto", "--corrected", scratch / "out.txt"};
+    args.insert(args.end(), n.options.begin(), n.options.end());
+    args.push_back(scratch / "named.csv");
+    run = batch(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "'" + (scratch / "named.csv") + "' names " + n.refusal + ".\n");
+    EXPECT_FALSE(std::filesystem::exists(scratch / "out.txt"));
+  }
+
   const std::vector<std::string> bad[] = {
       {"--lift-format", "csv", "x.txt"},
       {"--lift-step", "0", "x.txt"},
