@@ -70,10 +70,6 @@ BENCHMARK(BM_Smoothing)
     ->Args({3600, 100})
     ->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-namespace {
-
 // The periodic spline's knot slopes of a 3600-sample lift table, as the
 // exact construction takes them once per contour.
 void BM_PeriodicSplineKnots(benchmark::State& state) {

@@ -85,7 +85,6 @@ void reset_all() {
   reset_follower_params();
   reset_controls();
   reset_surface();
-  reset_first_angle();
   reset_cam_contour();
   reset_contour_check();
 }

@@ -17,42 +17,24 @@ namespace {
 
 }  // namespace
 
-void classic_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
-                     ContourSink& sink) {
+void construct_contour(Construction c, const FollowerGeometry& g, const PreparedLift& lift,
+                       double rotation_rad, ContourSink& sink, const LiftSlopes* solved) {
+  const bool exact = c == Construction::exact;
   switch (g.kind) {
     case FollowerKind::flat_tappet:
+      if (exact) return exact_flat_tappet_contour(g, lift, rotation_rad, sink, solved);
       return flat_tappet_contour(g, lift, rotation_rad, sink);
     case FollowerKind::roller:
+      if (exact) return exact_roller_contour(g, lift, rotation_rad, sink, solved);
       return roller_contour(g, lift, rotation_rad, sink);
     case FollowerKind::finger_a:
     case FollowerKind::finger_b:
+      if (exact) return exact_finger_contour(g, lift, rotation_rad, sink, solved);
       return finger_contour(g, lift, rotation_rad, sink);
     case FollowerKind::knife_edge:
       return knife_edge_contour(g, lift, rotation_rad, sink);
   }
   no_such_kind(g.kind);
-}
-
-void exact_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
-                   ContourSink& sink) {
-  switch (g.kind) {
-    case FollowerKind::flat_tappet:
-      return exact_flat_tappet_contour(g, lift, rotation_rad, sink);
-    case FollowerKind::roller:
-      return exact_roller_contour(g, lift, rotation_rad, sink);
-    case FollowerKind::finger_a:
-    case FollowerKind::finger_b:
-      return exact_finger_contour(g, lift, rotation_rad, sink);
-    case FollowerKind::knife_edge:
-      return knife_edge_contour(g, lift, rotation_rad, sink);
-  }
-  no_such_kind(g.kind);
-}
-
-void construct_contour(Construction c, const FollowerGeometry& g, const PreparedLift& lift,
-                       double rotation_rad, ContourSink& sink) {
-  if (c == Construction::exact) return exact_contour(g, lift, rotation_rad, sink);
-  classic_contour(g, lift, rotation_rad, sink);
 }
 
 Contour construct_contour(Construction c, const FollowerGeometry& g, const PreparedLift& lift,

@@ -7,6 +7,7 @@
 // order, with the same lift under the follower.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ inline void emit(ContourSink& sink, double x, double y) {
   sink.point(x, y);
 }
 
+// For the constructions that find a contact point in the follower's frame:
+// hands on `p` as it lies in the cam turned by `turn_rad`.
+inline void emit_turned(ContourSink& sink, Point p, double turn_rad) {
+  const double c = std::cos(turn_rad), s = std::sin(turn_rad);
+  emit(sink, c * p.x - s * p.y, s * p.x + c * p.y);
+}
+
 struct Contour {
   FollowerKind kind = FollowerKind::flat_tappet;
   Construction construction = Construction::classic;
@@ -54,8 +62,6 @@ struct Contour {
 
   bool complete() const { return error.empty(); }
   int sample(std::size_t k) const { return first_sample + static_cast<int>(k); }
-  // The turn of the cam at which the follower meets point k's sample.
-  double turn_deg(std::size_t k) const { return sample_angle(kind, sample(k)).turn_deg; }
 };
 
 // The classic construction of g.kind's contour (flat_tappet_contour,
@@ -64,23 +70,20 @@ struct Contour {
 Contour classic_contour(const FollowerGeometry& g, const PreparedLift& lift,
                         double rotation_rad = 0);
 
-// The same, each point handed to `sink` as it is made. A fault part way
-// throws the program's error after the points before it were handed on: the
-// picture of a window that draws while it computes.
-void classic_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
-                     ContourSink& sink);
-
 // The exact construction of g.kind's contour (exact_flat_tappet_contour,
 // exact_roller_contour, exact_finger_contour; the knife edge's classic
-// contour is exact already), as a value and point by point.
+// contour is exact already), as a value.
 Contour exact_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad = 0);
-void exact_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
-                   ContourSink& sink);
 
-// The contour of construction `c`, as a value and point by point.
+// The contour of construction `c`, as a value and point by point. Point by
+// point, a fault part way throws the program's error after the points before
+// it were handed on: the picture of a window that draws while it computes.
+// An exact construction takes the lift's slopes from `solved` when the caller
+// has solved them already for a field of its own (lift_slopes(lift)), else
+// solves them itself.
 Contour construct_contour(Construction c, const FollowerGeometry& g, const PreparedLift& lift,
                           double rotation_rad = 0);
 void construct_contour(Construction c, const FollowerGeometry& g, const PreparedLift& lift,
-                       double rotation_rad, ContourSink& sink);
+                       double rotation_rad, ContourSink& sink, const LiftSlopes* solved = nullptr);
 
 }  // namespace veltrano

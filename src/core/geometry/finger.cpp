@@ -150,11 +150,12 @@ void finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double 
 }
 
 void exact_finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
-                          ContourSink& sink) {
+                          ContourSink& sink, const LiftSlopes* solved) {
   const FollowerKind kind = is_finger(g.kind) ? g.kind : FollowerKind::finger_a;
   Finger f = finger_of(g);
   solve_gamma0(f);
-  const LiftSlopes slopes = lift_slopes(lift);
+  LiftSlopes own;
+  const LiftSlopes& slopes = lift_slopes(lift, solved, own);
   // The contact point depends on the lift and its slope alone, and runs of
   // equal ones (the base circle above all) are common: an unchanged pair
   // takes the previous point.
@@ -180,9 +181,7 @@ void exact_finger_contour(const FollowerGeometry& g, const PreparedLift& lift, d
       last_slope = L1;
       have_last = true;
     }
-    const double turn = deg_to_rad(sample_angle(kind, sample).turn_deg) + rotation_rad;
-    const double c = std::cos(turn), s = std::sin(turn);
-    emit(sink, c * last.x - s * last.y, s * last.x + c * last.y);
+    emit_turned(sink, last, deg_to_rad(sample_angle(kind, sample).turn_deg) + rotation_rad);
   }
 }
 

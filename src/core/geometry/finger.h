@@ -73,8 +73,9 @@ void finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double 
 // the finger frame the path runs along t = J q + q', and the roller touches
 // the envelope along its normal on the side of the cam, J t = -q + J q' =
 // (P (1 + psi') cos gamma - C, P (1 + psi') sin gamma): the contact point is
-// q + r J t / |t|. L' comes from the periodic spline through the lift.
+// q + r J t / |t|. L' comes from the periodic spline through the lift
+// (lift_slopes, or `solved` when given).
 void exact_finger_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
-                          ContourSink& sink);
+                          ContourSink& sink, const LiftSlopes* solved = nullptr);
 
 }  // namespace veltrano

@@ -21,26 +21,30 @@ void axial_sweep(FollowerKind kind, const FollowerGeometry& g, const PreparedLif
   }
 }
 
+// The face's foot at distance r on polar angle phi, moved along the face by
+// the lift speed v.
+Point along_face(double r, double phi, double v) {
+  return {r * std::cos(phi) - v * std::sin(phi), r * std::sin(phi) + v * std::cos(phi)};
+}
+
 }  // namespace
 
 void flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
                          ContourSink& sink) {
   axial_sweep(
-      FollowerKind::flat_tappet, g, lift, rotation_rad, sink, [&](int i, double r, double phi) {
-        const double v = lift_speed(g, lift, i);
-        return Point{r * std::cos(phi) - v * std::sin(phi), r * std::sin(phi) + v * std::cos(phi)};
-      });
+      FollowerKind::flat_tappet, g, lift, rotation_rad, sink,
+      [&](int i, double r, double phi) { return along_face(r, phi, lift_speed(g, lift, i)); });
 }
 
 void exact_flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift,
-                               double rotation_rad, ContourSink& sink) {
+                               double rotation_rad, ContourSink& sink, const LiftSlopes* solved) {
   check_rocker_ratio(g);
-  const LiftSlopes slopes = lift_slopes(lift);
-  axial_sweep(
-      FollowerKind::flat_tappet, g, lift, rotation_rad, sink, [&](int i, double r, double phi) {
-        const double v = exact_lift_speed(g, slopes, i);
-        return Point{r * std::cos(phi) - v * std::sin(phi), r * std::sin(phi) + v * std::cos(phi)};
-      });
+  LiftSlopes own;
+  const LiftSlopes& slopes = lift_slopes(lift, solved, own);
+  axial_sweep(FollowerKind::flat_tappet, g, lift, rotation_rad, sink,
+              [&](int i, double r, double phi) {
+                return along_face(r, phi, exact_lift_speed(g, slopes, i));
+              });
 }
 
 void knife_edge_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,

@@ -30,10 +30,12 @@ void flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift, do
 // p = h n + (dh/dphi) n'. Sample i stands at phi = 90 + 0.1 i degrees, which
 // grows with the cam angle theta of the lift, so dh/dphi = ds/dtheta: the
 // face's foot moved along the face by the cam lift's speed per radian. That
-// speed is taken from the periodic spline through the lift (lift_slopes), at
-// the sample itself, and is also the contact radius on the face.
+// speed is taken from the periodic spline through the lift (lift_slopes, or
+// `solved` when given), at the sample itself, and is also the contact radius
+// on the face.
 void exact_flat_tappet_contour(const FollowerGeometry& g, const PreparedLift& lift,
-                               double rotation_rad, ContourSink& sink);
+                               double rotation_rad, ContourSink& sink,
+                               const LiftSlopes* solved = nullptr);
 
 // The flat tappet's sweep without the slope term: each point on its sample's
 // own radius, at face_distance.

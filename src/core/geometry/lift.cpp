@@ -22,4 +22,10 @@ LiftSlopes lift_slopes(const PreparedLift& lift) {
   return {periodic_spline_knots(turn, deg_to_rad(0.1)).slope};
 }
 
+const LiftSlopes& lift_slopes(const PreparedLift& lift, const LiftSlopes* solved, LiftSlopes& own) {
+  if (solved) return *solved;
+  own = lift_slopes(lift);
+  return own;
+}
+
 }  // namespace veltrano

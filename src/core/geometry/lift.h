@@ -143,6 +143,10 @@ struct LiftSlopes {
 };
 LiftSlopes lift_slopes(const PreparedLift& lift);
 
+// `solved` when a caller has solved the slopes of `lift` already, else the
+// slopes solved here into `own`.
+const LiftSlopes& lift_slopes(const PreparedLift& lift, const LiftSlopes* solved, LiftSlopes& own);
+
 // The cam lift's speed under a follower on a rocker at a sample, from those
 // slopes: mm per radian of cam rotation.
 inline double exact_lift_speed(const FollowerGeometry& g, const LiftSlopes& slopes, int sample) {

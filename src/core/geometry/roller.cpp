@@ -77,17 +77,17 @@ void roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double 
 }
 
 void exact_roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
-                          ContourSink& sink) {
+                          ContourSink& sink, const LiftSlopes* solved) {
   const RollerAxis a = roller_axis(g);
   check_rocker_ratio(g);
-  const LiftSlopes slopes = lift_slopes(lift);
+  LiftSlopes own;
+  const LiftSlopes& slopes = lift_slopes(lift, solved, own);
   for (int i = 0; i < kContourPoints; ++i) {
     const double height = roller_height(a, cam_lift(g, lift, i));
     const Point contact =
         roller_contact(a, height, exact_pressure_angle(a, height, exact_lift_speed(g, slopes, i)));
-    const double turn = deg_to_rad(sample_angle(FollowerKind::roller, i).turn_deg) + rotation_rad;
-    const double c = std::cos(turn), s = std::sin(turn);
-    emit(sink, c * contact.x - s * contact.y, s * contact.x + c * contact.y);
+    emit_turned(sink, contact,
+                deg_to_rad(sample_angle(FollowerKind::roller, i).turn_deg) + rotation_rad);
   }
 }
 

@@ -81,8 +81,9 @@ void roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double 
 // positions where its radius is normal to t, on the side of the cam: along
 // n = (-(e + s'), Y) / |n|, the contact point q + r n. That is the roller
 // leaning from straight below its centre by atan2(e + s', Y), the pressure
-// angle; s' is the cam lift's speed from the periodic spline.
+// angle; s' is the cam lift's speed from the periodic spline (lift_slopes, or
+// `solved` when given).
 void exact_roller_contour(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
-                          ContourSink& sink);
+                          ContourSink& sink, const LiftSlopes* solved = nullptr);
 
 }  // namespace veltrano

@@ -20,11 +20,9 @@ Finger read_finger() { return finger_of(follower_geometry(FollowerKind::finger_a
 namespace {
 
 // The roller circle at every whole degree of cam rotation, on a base circle
-// of its own.
-void draw_encirclement(const PreparedLift& lift) {
-  Finger f = read_finger();
+// of its own; `f` with its gamma0 solved.
+void draw_encirclement(const Finger& f, const PreparedLift& lift) {
   draw_base_circle(f.R, 0.1);
-  solve_gamma0(f);
   for (double a = 0; a < 360; a += 1) {
     const int index = static_cast<int>(std::trunc(10 * a));
     const Point m = encirclement_centre(solve_position(f, lift.lift_at(index), index), a);
@@ -37,7 +35,7 @@ void draw_encirclement(const PreparedLift& lift) {
 void calculate_finger_follower() {
   const FollowerGeometry g = follower_geometry(selected_follower_kind());
   const PreparedLift lift = prepared_lift();
-  Finger f = read_finger();
+  Finger f = finger_of(g);
 
   // 1. Lift at the displayed "Rotate Cam" value (a whole number, so trunc(10 v)
   // is 10 trunc(v)); a value beyond the table is wrapped by whole turns, like
@@ -84,7 +82,7 @@ void calculate_finger_follower() {
   show_raw_line_count();
 
   // 7. Encirclement.
-  if (form1.drawencirclement) draw_encirclement(lift);
+  if (form1.drawencirclement) draw_encirclement(f, lift);
 }
 
 }  // namespace veltrano

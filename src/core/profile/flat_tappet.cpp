@@ -28,10 +28,9 @@ void calculate_flat_tappet() {
   form1.liftedit = format_output(run.cam_lift, 4);
 
   // The lift speed is also how far from its axis the face is touched: the
-  // construction's own.
-  const double v = construction_in_use() == Construction::exact
-                       ? exact_lift_speed(run.g, lift_slopes(run.lift), run.sample)
-                       : lift_speed(run.g, run.lift, run.sample);
+  // construction's own (the exact one ran on run.slopes).
+  const double v = run.slopes ? exact_lift_speed(run.g, *run.slopes, run.sample)
+                              : lift_speed(run.g, run.lift, run.sample);
   const double xM = x_offset + zoom * v;
   set_pen_colour(colour::magenta);
   move_to(to_pixel_coordinate(xM), to_pixel_coordinate(yF - 15));

@@ -46,12 +46,13 @@ void calculate_roller_follower() {
   // slope the other way from the contour's own lean at the follower sample,
   // so that for a lobe symmetric about its peak the line ends where the
   // drawn roller touches the drawn cam. The exact field keeps that meaning:
-  // the exact lean with the slope's sign turned.
+  // the exact lean with the slope's sign turned. The exact contour below
+  // stands on the same slopes.
+  const bool exact = construction_in_use() == Construction::exact;
+  const LiftSlopes slopes = exact ? lift_slopes(lift) : LiftSlopes{};
   const double P =
-      construction_in_use() == Construction::exact
-          ? rad_to_deg(
-                exact_pressure_angle(axis, Y, -exact_lift_speed(g, lift_slopes(lift), k10)))
-          : pressure_angle_deg(roller_lean(axis, Y, lift_speed(g, lift, k10)));
+      exact ? rad_to_deg(exact_pressure_angle(axis, Y, -exact_lift_speed(g, slopes, k10)))
+            : pressure_angle_deg(roller_lean(axis, Y, lift_speed(g, lift, k10)));
   set_pen_colour(contact_line_colour(P));
   const Point contact = roller_contact(axis, Y, deg_to_rad(P));
   line_to(cam_to_pixel(contact.x, contact.y));
@@ -59,7 +60,7 @@ void calculate_roller_follower() {
   form1.attackangleedit = format_output(P, 4);
 
   WindowContour contour;
-  contour_in_use(g, lift, rotation_rad, contour);
+  contour_in_use(g, lift, rotation_rad, contour, exact ? &slopes : nullptr);
   finish_sweep(contour);
 }
 

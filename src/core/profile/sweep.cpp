@@ -60,10 +60,16 @@ void finish_sweep(const WindowContour& contour) {
 }
 
 AxialRun run_axial_follower(FollowerKind kind) {
-  AxialRun run{follower_geometry(kind), prepared_lift(), 0, 0, 0};
+  AxialRun run{follower_geometry(kind), prepared_lift(), 0, 0, 0, std::nullopt};
   draw_base_circle(run.g.base_circle_diameter * 0.5, 0.1);
   WindowContour contour;
-  contour_in_use(run.g, run.lift, rotation_rad, contour);
+  // The exact flat tappet's contact radius is read off the same slopes as its
+  // contour: solved once, after the check the construction makes first.
+  if (kind == FollowerKind::flat_tappet && construction_in_use() == Construction::exact) {
+    check_rocker_ratio(run.g);
+    run.slopes = lift_slopes(run.lift);
+  }
+  contour_in_use(run.g, run.lift, rotation_rad, contour, run.slopes ? &*run.slopes : nullptr);
   finish_sweep(contour);
   run.sample = follower_sample_index();
   run.cam_lift = cam_lift(run.g, run.lift, run.sample);

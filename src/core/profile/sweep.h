@@ -3,6 +3,8 @@
 // each point as it is made, and end the sweep.
 #pragma once
 
+#include <optional>
+
 #include "geometry/contour.h"
 #include "geometry/follower.h"
 #include "geometry/lift.h"
@@ -40,13 +42,15 @@ void finish_sweep(const WindowContour& contour);
 
 // The flat tappet's and the knife edge's run up to their follower: the base
 // circle, the contour, the end of the sweep; then the follower sample with
-// the cam lift there and how far from the cam centre the face or tip stands.
+// the cam lift there and how far from the cam centre the face or tip stands;
+// for the exact flat tappet also the lift's slopes its contour stood on.
 struct AxialRun {
   FollowerGeometry g;
   PreparedLift lift;
   int sample;
   double cam_lift;
   double distance;
+  std::optional<LiftSlopes> slopes;
 };
 AxialRun run_axial_follower(FollowerKind kind);
 

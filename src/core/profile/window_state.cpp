@@ -39,8 +39,8 @@ Contour contour_in_use(const FollowerGeometry& g, const PreparedLift& lift, doub
 }
 
 void contour_in_use(const FollowerGeometry& g, const PreparedLift& lift, double turn_rad,
-                    ContourSink& sink) {
-  construct_contour(construction_in_use(), g, lift, turn_rad, sink);
+                    ContourSink& sink, const LiftSlopes* solved) {
+  construct_contour(construction_in_use(), g, lift, turn_rad, sink, solved);
 }
 
 int follower_sample_index() {

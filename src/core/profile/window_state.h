@@ -25,11 +25,12 @@ PreparedLift prepared_lift();
 // The construction "Exact contour construction" selects.
 Construction construction_in_use();
 
-// The contour of g by the construction in use, as a value and point by point.
+// The contour of g by the construction in use, as a value and point by point
+// (an exact one on the lift's slopes `solved` when the caller has them).
 Contour contour_in_use(const FollowerGeometry& g, const PreparedLift& lift,
                        double rotation_rad = 0);
 void contour_in_use(const FollowerGeometry& g, const PreparedLift& lift, double rotation_rad,
-                    ContourSink& sink);
+                    ContourSink& sink, const LiftSlopes* solved = nullptr);
 
 // The entry the flat tappet, roller and knife edge stand on at the current
 // rotation: sample_at_degrees(floor(peak_index / 10) - rotation_deg).

@@ -7,24 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "app/handlers.h"
 #include "fixtures.h"
-#include "geometry/finger.h"
-#include "geometry/flat_and_knife.h"
-#include "geometry/roller.h"
 #include "model/controls.h"
 #include "model/tables.h"
 #include "profile/window_state.h"
+#include "test_followers.h"
 
 using namespace veltrano;
 
 namespace {
 
-constexpr double kDeg = 3.141592653589793 / 180;
+using test::follower;
+using test::kDeg;
 
 // A lift table and its slopes, and the prepared lift that views them.
 struct Table {
@@ -51,13 +48,6 @@ Table lift_of(std::vector<double> values) {
   t.lift = std::move(values);
   t.slope = test::forward_slopes(t.lift);
   return t;
-}
-
-FollowerGeometry follower(FollowerKind kind) {
-  FollowerGeometry g;
-  g.kind = kind;
-  if (is_finger(kind)) g.roller_diameter = 44;
-  return g;
 }
 
 }  // namespace
@@ -178,9 +168,7 @@ TEST(ClassicContour, WhatTheWindowRecords) {
   form5.follower_offset.set_value(-4);
   for (int kind = 0; kind < 5; ++kind) {
     SCOPED_TRACE(kind);
-    form1.type_select = kind;
-    form1.XYspacing = 3;
-    genXYcoordClick();
+    test::generate(kind, 3);
     const Contour c = classic_contour(follower_geometry(selected_follower_kind()), prepared_lift());
     ASSERT_EQ(c.points.size(), 3600u);
     for (std::size_t i = 0; i < 3600; ++i) {

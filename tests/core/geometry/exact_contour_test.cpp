@@ -12,13 +12,15 @@
 #include "analysis/analysis.h"
 #include "fixtures.h"
 #include "geometry/contour.h"
+#include "test_followers.h"
 
 using namespace veltrano;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180;
+using test::follower;
+using test::kDeg;
 
 Point turned(Point p, double turn_deg) {
   const double c = std::cos(turn_deg * kDeg), s = std::sin(turn_deg * kDeg);
@@ -97,13 +99,6 @@ std::vector<double> disc_table(const FollowerGeometry& g, const Disc& d) {
     table[static_cast<std::size_t>(j)] = touch(g, d, turn_of_point(g.kind, k)).valve_lift;
   }
   return table;
-}
-
-FollowerGeometry follower(FollowerKind kind) {
-  FollowerGeometry g;
-  g.kind = kind;
-  if (is_finger(kind)) g.roller_diameter = 44;
-  return g;
 }
 
 struct Case {

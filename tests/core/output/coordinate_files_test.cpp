@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -196,7 +195,6 @@ TEST(RadiusFinder, RefusalsChangeNothing) {
             "There is no corrected point 400: the corrected list has points 0 to 359");
   EXPECT_EQ(form1.circleradius, "old");
   EXPECT_EQ(form1.rotate.text, "180");
-
 }
 
 TEST(RadiusFinder, SetsRotateAndRecalculates) {
