@@ -110,7 +110,8 @@ void read_and_resample(const std::string& text, const li::Format& f, const li::C
       FUZZ_REQUIRE(p.angle[i] - p.angle[0] < 360, at + ": beyond a turn");
     }
   }
-  for (const bool conditioned : {false, c.enabled}) {
+  for (const bool conditioned : {false, true}) {
+    if (conditioned && !c.enabled) break;  // the plain pass ran already
     li::Conditioning use = c;
     use.enabled = conditioned;
     try {

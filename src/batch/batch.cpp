@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "analysis/curves_csv.h"
@@ -22,6 +23,7 @@
 #include "lift_import/table_format.h"
 #include "model/controls.h"
 #include "model/follower_params.h"
+#include "model/tables.h"
 #include "output/cam_dxf.h"
 #include "output/coordinate_files.h"
 #include "png_image.h"
@@ -239,7 +241,9 @@ void apply(const Options& o) {
     dividersignClick();
   }
   if (o.has("--construction"))
-    form1.exact_construction = choice(o, "--construction", {"classic", "exact"}) == 1;
+    form1.exact_construction =
+        choice(o, "--construction", {construction_name(Construction::classic),
+                                     construction_name(Construction::exact)}) == 1;
   form1.clockwiserotation = o.flag("--clockwise");
   form1.radiuscalc = !o.flag("--xy");
   form1.subtractbasecircle = !o.flag("--keep-base-circle");
@@ -352,13 +356,6 @@ std::string import_lift_file(const std::string& path, const LiftImport& l) {
   return line;
 }
 
-// The lift memo as the calculation reads it.
-std::vector<double> memo_lift() {
-  std::vector<double> values;
-  for (const std::string& line : form1.inputdata.lines()) values.push_back(str_to_float(line));
-  return values;
-}
-
 }  // namespace
 
 char system_separator_from_environment() {
@@ -411,9 +408,9 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     lift = lift_import_options(o);
     if (o.has("--plots")) {
       const std::string& name = o.values.at("--plots");
-      const auto ends_with = [&](const char* tail) {
-        const std::string t(tail);
-        return name.size() > t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+      // A bare ".svg" names no file.
+      const auto ends_with = [&](std::string_view tail) {
+        return name.size() > tail.size() && name.ends_with(tail);
       };
       if (!ends_with(".svg") && !ends_with(".png"))
         throw Usage("--plots takes a file name ending in .svg or .png, not '" + name + "'");
@@ -466,8 +463,10 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
       calculate_lobeClick();
       files.add(o.values.at("--picture"), surface_png_bytes());
     }
+    // Every path above has run the calculation, which read the memo into
+    // lift_lines_read (not yet reversed for a clockwise cam) or threw.
     if (o.has("--write-lift"))
-      files.add(o.values.at("--write-lift"), lift_import::lift_file_bytes(memo_lift()));
+      files.add(o.values.at("--write-lift"), lift_import::lift_file_bytes(lift_lines_read.values));
     files.write();
     if (o.flag("--report")) {
       report(out);

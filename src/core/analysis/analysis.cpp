@@ -35,14 +35,19 @@ double reach(const std::vector<Point>& points) {
   return r;
 }
 
+// How far the simulated lift misses the prepared one; `differences` gets
+// the simulated less the prepared lift sample by sample (NaN where no
+// contact), `missing` the count of those NaN.
 LiftError compare(const std::vector<double>& simulated, const std::vector<double>& lift,
-                  int& missing) {
+                  int& missing, std::vector<double>& differences) {
   LiftError e;
   double sum = 0;
   int counted = 0;
   missing = 0;
+  differences.resize(lift.size());
   for (std::size_t i = 0; i < lift.size(); ++i) {
     const double d = simulated[i] - lift[i];
+    differences[i] = d;
     if (!std::isfinite(d)) {
       ++missing;
       continue;
@@ -56,14 +61,6 @@ LiftError compare(const std::vector<double>& simulated, const std::vector<double
   }
   e.rms = counted > 0 ? std::sqrt(sum / counted) : 0;
   return e;
-}
-
-// Simulated less prepared lift, sample by sample (NaN where no contact).
-std::vector<double> differences(const std::vector<double>& simulated,
-                                const std::vector<double>& lift) {
-  std::vector<double> d(lift.size());
-  for (std::size_t i = 0; i < lift.size(); ++i) d[i] = simulated[i] - lift[i];
-  return d;
 }
 
 // The lift angle of every contour point: that of the sample whose contact
@@ -217,8 +214,7 @@ AnalysisReport analyse(const AnalysisInput& in) {
   // 1. The follower on the contour.
   const Simulation raw = simulate_follower(g, in.contour);
   int missing = 0;
-  out.lift_error = compare(raw.lift, in.lift, missing);
-  out.curves.lift_error = differences(raw.lift, in.lift);
+  out.lift_error = compare(raw.lift, in.lift, missing, out.curves.lift_error);
   if (g.kind == FollowerKind::flat_tappet) out.curves.contact_offset = raw.face_offset;
   warn_lift(out.lift_error, "exported", w);
   if (missing > 0)
@@ -229,8 +225,8 @@ AnalysisReport analyse(const AnalysisInput& in) {
     if (in.corrected.size() >= 3 && finite_points(in.corrected)) {
       const Simulation cor = simulate_follower(g, in.corrected);
       int corrected_missing = 0;
-      out.corrected_lift_error = compare(cor.lift, in.lift, corrected_missing);
-      out.curves.corrected_lift_error = differences(cor.lift, in.lift);
+      out.corrected_lift_error =
+          compare(cor.lift, in.lift, corrected_missing, out.curves.corrected_lift_error);
       warn_lift(*out.corrected_lift_error, "corrected", w);
       corrected_angles = angles_of_points(cor.contact, in.corrected.size());
     } else {
@@ -252,9 +248,9 @@ AnalysisReport analyse(const AnalysisInput& in) {
     w.push_back(std::string("The lift table cannot be fitted: ") + e.what());
     return out;
   }
-  out.motion = motion_of(fitted);
   {
     Curves motion = motion_curves(fitted);
+    out.motion = motion_of(motion, fitted.resolution);
     out.curves.lift = std::move(motion.lift);
     out.curves.velocity = std::move(motion.velocity);
     out.curves.acceleration = std::move(motion.acceleration);

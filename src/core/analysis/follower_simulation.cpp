@@ -43,11 +43,9 @@ class Model {
   mutable double last_bend = 0;
   int size() const { return n_; }
   void turn(double turn_rad) {
-    turn_ = turn_rad;
     c_ = std::cos(turn_rad);
     s_ = std::sin(turn_rad);
   }
-  double turn() const { return turn_; }
   // A direction of the follower's frame in the cam.
   Point in_cam(Point v) const { return {v.x * c_ - v.y * s_, v.x * s_ + v.y * c_}; }
   // After stand(): the direction, in the follower's frame, round which the
@@ -116,7 +114,7 @@ class Model {
  private:
   const Point* p_;
   int n_;
-  double turn_ = 0, c_ = 1, s_ = 0;
+  double c_ = 1, s_ = 0;
   bool round_ = false;
   double above_ = 0, round_d_ = 0, round_r_ = 0, cone_ = -2;
 };

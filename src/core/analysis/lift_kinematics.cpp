@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 #include "numeric/smoothing_spline.h"
 
@@ -17,26 +18,6 @@ constexpr double kSampleDeg = 0.1;
 constexpr double kPerRad = 1800 / std::numbers::pi;
 
 double deg_of(int i) { return kSampleDeg * i; }
-
-// Residual sum of squares of the least-squares line through (i, y_i).
-double line_rss(const std::vector<double>& y) {
-  const long double n = static_cast<long double>(y.size());
-  long double xb = 0, yb = 0;
-  for (std::size_t i = 0; i < y.size(); ++i) xb += i, yb += y[i];
-  xb /= n;
-  yb /= n;
-  long double sxx = 0, sxy = 0;
-  for (std::size_t i = 0; i < y.size(); ++i) {
-    sxx += (i - xb) * (i - xb);
-    sxy += (i - xb) * (y[i] - yb);
-  }
-  long double rss = 0;
-  for (std::size_t i = 0; i < y.size(); ++i) {
-    const long double r = (y[i] - yb) - sxy / sxx * (i - xb);
-    rss += r * r;
-  }
-  return static_cast<double>(rss);
-}
 
 // Stretches of consecutive samples where `bad` holds, each with the largest
 // `depth` in it.
@@ -230,20 +211,20 @@ FittedLift fit_lift(const std::vector<double>& lift) {
   last = std::min(n - 1, last + kMargin);
   const std::vector<double> part(lift.begin() + static_cast<std::ptrdiff_t>(first),
                                  lift.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  std::vector<double> x(part.size());
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i);
   CurveFit fit;
   fit.Init();
-  for (std::size_t i = 0; i < part.size(); ++i) fit.EnterStatValue(static_cast<double>(i), part[i]);
+  for (std::size_t i = 0; i < part.size(); ++i) fit.EnterStatValue(x[i], part[i]);
   // A table rounded to q carries a rounding error spread evenly over
   // (-q/2, q/2): q^2 / 12 per sample. Smoothing by that much takes the
   // rounding out and keeps the lobe.
-  const double target = static_cast<double>(part.size()) * out.resolution * out.resolution / 12;
-  const double rss = line_rss(part);
-  fit.SetSplineSmoothing(rss > 0 ? std::min(1.0, target / rss) : 0);
+  set_residual_target(fit, x, part,
+                      static_cast<double>(part.size()) * out.resolution * out.resolution / 12);
   for (std::size_t i = 0; i < part.size(); ++i) {
-    const double x = static_cast<double>(i);
-    out.value[first + i] = fit.SmoothedSpline(x);
+    out.value[first + i] = fit.SmoothedSpline(x[i]);
     bool valid = false;
-    fit.SplineDerivatives(x, out.d1[first + i], out.d2[first + i], out.d3[first + i], valid);
+    fit.SplineDerivatives(x[i], out.d1[first + i], out.d2[first + i], out.d3[first + i], valid);
   }
   return out;
 }
@@ -264,12 +245,11 @@ Curves motion_curves(const FittedLift& f) {
   return c;
 }
 
-MotionReport motion_of(const FittedLift& f) {
+MotionReport motion_of(const Curves& c, double resolution) {
   MotionReport m;
-  m.resolution = f.resolution;
-  const int n = static_cast<int>(f.value.size());
+  m.resolution = resolution;
+  const int n = static_cast<int>(c.lift.size());
   if (n == 0) return m;
-  const Curves c = motion_curves(f);
   auto v = [&](int i) { return c.velocity[static_cast<std::size_t>(i)]; };
   auto a = [&](int i) { return c.acceleration[static_cast<std::size_t>(i)]; };
   auto j = [&](int i) { return c.jerk[static_cast<std::size_t>(i)]; };
@@ -324,20 +304,21 @@ namespace {
 // What the roller and the finger both report of the roller centre's path:
 // the largest pressure angle, the tightest convex bend, and the stretches
 // where the path bends tighter than the roller of radius r.
-RollerReport path_report(const PathScan& p, double r) {
+RollerReport path_report(PathScan p, double r) {
   RollerReport out;
   out.max_pressure_angle_deg = p.max_pressure;
   out.at_deg = deg_of(p.pressure_at);
   out.min_path_radius = std::isfinite(p.min_convex) ? p.min_convex : 0;
   out.path_radius_at_deg = deg_of(p.min_at);
-  out.pressure_angle_along = p.pressure;
-  out.path_radius_along = p.radius;
+  out.pressure_angle_along = std::move(p.pressure);
+  out.path_radius_along = std::move(p.radius);
+  const std::vector<double>& radius = out.path_radius_along;
   auto tight = [&](int i) {
-    const double rho = p.radius[static_cast<std::size_t>(i)];
+    const double rho = radius[static_cast<std::size_t>(i)];
     return rho > 0 && rho < r;
   };
   out.undercut = stretches(kLiftSamples, tight, [&](int i) {
-    return tight(i) ? r - p.radius[static_cast<std::size_t>(i)] : 0.0;
+    return tight(i) ? r - radius[static_cast<std::size_t>(i)] : 0.0;
   });
   // The stretch reports how far the path's radius falls short of the roller.
   for (Stretch& s : out.undercut) s.min_radius = r - s.min_radius;
@@ -432,7 +413,7 @@ RollerReport finger_check(const FollowerGeometry& g, const FittedLift& f) {
     sin_g = sr * w.cos_psi + cr * w.sin_psi;
     cos_g = cr * w.cos_psi - sr * w.sin_psi;
   };
-  const PathScan path = scan_path(
+  PathScan path = scan_path(
       [&](int i) {
         double sin_g, cos_g;
         lever(i, sin_g, cos_g);
@@ -446,7 +427,7 @@ RollerReport finger_check(const FollowerGeometry& g, const FittedLift& f) {
         ux = sin_g;
         uy = -cos_g;
       });
-  out = path_report(path, r);
+  out = path_report(std::move(path), r);
   // Only the samples where the lever moves can bend the path.
   std::vector<Swing> moving;
   for (const Swing& w : swings)

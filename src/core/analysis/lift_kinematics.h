@@ -28,7 +28,8 @@ FittedLift fit_lift(const std::vector<double>& lift);
 // Lift, velocity, acceleration and jerk per cam degree, sample by sample;
 // the other curves are left empty.
 Curves motion_curves(const FittedLift& fitted);
-MotionReport motion_of(const FittedLift& fitted);
+// The extremes of those curves, for a table rounded to `resolution`.
+MotionReport motion_of(const Curves& curves, double resolution);
 
 FlatTappetReport flat_tappet_check(const FollowerGeometry& g, const FittedLift& fitted);
 RollerReport roller_check(const FollowerGeometry& g, const FittedLift& fitted);

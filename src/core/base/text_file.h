@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a text file whole, within the bound of a lift table.
+// Reading a text file whole, within the bound of a lift table, and its lines.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace veltrano {
 
@@ -19,5 +21,9 @@ inline constexpr std::size_t kLiftFileMaxBytes = std::size_t{4} << 20;
 // byte beyond the bound is ever read, so refusing costs the same for any
 // file, a pipe or a device whose size says nothing included.
 std::string read_lift_file(const std::string& path);
+
+// The lines of a text as it has them: CR LF, LF and CR end a line, and an
+// empty piece after a final line break is not a line.
+std::vector<std::string_view> split_lines(std::string_view text);
 
 }  // namespace veltrano

@@ -6,48 +6,22 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "base/units.h"
 #include "numeric/smoothing_spline.h"
 
 namespace veltrano::lift_import {
 
 namespace {
 
-constexpr double kTurn = 360;
-constexpr int kSamplesPerTurn = 3600;
-
-// Residual sum of squares of the least-squares line through (x, y), from
-// centred data, so that a good fit keeps its digits.
-double line_rss(const std::vector<double>& x, const std::vector<double>& y) {
-  const long double n = static_cast<long double>(x.size());
-  long double xb = 0, yb = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) xb += x[i], yb += y[i];
-  xb /= n;
-  yb /= n;
-  long double sxx = 0, sxy = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    sxx += (x[i] - xb) * (x[i] - xb);
-    sxy += (x[i] - xb) * (y[i] - yb);
-  }
-  const long double slope = sxx > 0 ? sxy / sxx : 0;
-  long double rss = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const long double r = (y[i] - yb) - slope * (x[i] - xb);
-    rss += r * r;
-  }
-  return static_cast<double>(rss);
-}
-
 // The smoothing spline through (x, y) with a residual sum of squares of
 // S = factor x n x noise^2: its values at the knots, and |g''| there when
 // asked.
 std::vector<double> smooth(const std::vector<double>& x, const std::vector<double>& y,
                            double noise, double factor, std::vector<double>* bend = nullptr) {
-  const double target = factor * static_cast<double>(x.size()) * noise * noise;
-  const double rss = line_rss(x, y);
   CurveFit fit;
   fit.Init();
   for (std::size_t i = 0; i < x.size(); ++i) fit.EnterStatValue(x[i], y[i]);
-  fit.SetSplineSmoothing(rss > 0 ? std::min(1.0, target / rss) : 0);
+  set_residual_target(fit, x, y, factor * static_cast<double>(x.size()) * noise * noise);
   std::vector<double> out(x.size());
   for (std::size_t i = 0; i < x.size(); ++i) out[i] = check_overflow(fit.SmoothedSpline(x[i]));
   if (bend) {
@@ -128,14 +102,12 @@ std::vector<double> smoothed_at_knots(const std::vector<double>& x, const std::v
 }  // namespace
 
 namespace {
-// Lag-one correlation of the residuals of the smoothing spline with
-// smoothing value s, and their sum of squares. A fit too heavy for the
-// digits of its solves (thousands of points) counts as smoothing too much.
-double residual_correlation(const std::vector<double>& x, const std::vector<double>& y, double s,
-                            double& rss) {
-  CurveFit fit;
-  fit.Init();
-  for (std::size_t i = 0; i < x.size(); ++i) fit.EnterStatValue(x[i], y[i]);
+// Lag-one correlation of the residuals of the smoothing spline `fit`
+// through (x, y), refitted with smoothing value s, and their sum of
+// squares. A fit too heavy for the digits of its solves (thousands of
+// points) counts as smoothing too much.
+double residual_correlation(CurveFit& fit, const std::vector<double>& x,
+                            const std::vector<double>& y, double s, double& rss) {
   fit.SetSplineSmoothing(s);
   double lagged = 0, previous = 0;
   rss = 0;
@@ -156,15 +128,20 @@ double residual_correlation(const std::vector<double>& x, const std::vector<doub
 
 double estimate_noise(const std::vector<double>& angle, const std::vector<double>& lift) {
   if (angle.size() < 5) return 0;
+  // The points are entered once: each try changes only the smoothing, and
+  // the fit keeps what depends on the abscissas alone.
+  CurveFit fit;
+  fit.Init();
+  for (std::size_t i = 0; i < angle.size(); ++i) fit.EnterStatValue(angle[i], lift[i]);
   double lo = -60, hi = 0, rss = 0;
-  if (residual_correlation(angle, lift, 1, rss) > 0) {
+  if (residual_correlation(fit, angle, lift, 1, rss) > 0) {
     for (int it = 0; it < 50; ++it) {
       const double mid = 0.5 * (lo + hi);
-      (residual_correlation(angle, lift, std::exp(mid), rss) < 0 ? lo : hi) = mid;
+      (residual_correlation(fit, angle, lift, std::exp(mid), rss) < 0 ? lo : hi) = mid;
     }
     // The last fit that went through, from the lighter side if need be.
-    if (residual_correlation(angle, lift, std::exp(hi), rss) == 1 && rss == 0)
-      residual_correlation(angle, lift, std::exp(lo), rss);
+    if (residual_correlation(fit, angle, lift, std::exp(hi), rss) == 1 && rss == 0)
+      residual_correlation(fit, angle, lift, std::exp(lo), rss);
   }
   return std::sqrt(rss / static_cast<double>(angle.size()));
 }
@@ -220,7 +197,7 @@ Resampled resample(const LiftPoints& points, const Conditioning& conditioning) {
   // Sample k at k / 10 (a quotient, so that whole degrees land on the
   // points exactly); a lobe ends at its last point.
   const std::size_t samples =
-      points.full_turn ? kSamplesPerTurn
+      points.full_turn ? kSweepSteps
                        : static_cast<std::size_t>(std::floor(x.back() * 10 + 1e-6)) + 1;
   out.curve.resize(samples);
   std::size_t j = own;  // the point at or before the sample
@@ -242,7 +219,7 @@ Resampled resample(const LiftPoints& points, const Conditioning& conditioning) {
   if (points.full_turn) {
     const std::size_t peak = static_cast<std::size_t>(
         std::max_element(out.curve.begin(), out.curve.end()) - out.curve.begin());
-    out.memo_start = (peak + kSamplesPerTurn - kSamplesPerTurn / 2) % kSamplesPerTurn;
+    out.memo_start = (peak + kSweepSteps - kSweepSteps / 2) % kSweepSteps;
   }
   return out;
 }

@@ -9,12 +9,11 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "base/text_file.h"
 
 namespace veltrano::lift_import {
 
 namespace {
-
-constexpr double kTurn = 360;  // cam degrees
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -25,10 +24,6 @@ std::string_view trim(std::string_view text) {
 }
 
 bool is_empty_line(std::string_view line) { return trim(line).empty(); }
-
-std::optional<double> number(std::string_view field, char mark) {
-  return parse_float(field, mark);
-}
 
 char separator_char(FieldSeparator s) {
   switch (s) {
@@ -70,6 +65,49 @@ std::string where(const std::string& source, int line) {
   throw Error(where(source, line) + ": " + what);
 }
 
+// The fields of one line.
+std::vector<std::string_view> split_fields(std::string_view line, FieldSeparator separator) {
+  std::vector<std::string_view> fields;
+  if (separator == FieldSeparator::blanks) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && is_blank(line[i])) ++i;
+      const std::size_t start = i;
+      while (i < line.size() && !is_blank(line[i])) ++i;
+      if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+  }
+  const char sep = separator_char(separator);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = line.find(sep, start);
+    std::string_view field =
+        trim(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    // Spreadsheets put quotes round fields.
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+      field = trim(field.substr(1, field.size() - 2));
+    fields.push_back(field);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return fields;
+}
+
+// The differences of neighbouring values (at least two of them).
+std::vector<double> steps_of(const std::vector<double>& values) {
+  std::vector<double> steps(values.size() - 1);
+  for (std::size_t i = 1; i < values.size(); ++i) steps[i - 1] = values[i] - values[i - 1];
+  return steps;
+}
+
+// The middle of the values, the upper middle one of an even count.
+double median_of(std::vector<double> values) {
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
 // How one candidate format reads the data lines of a text.
 struct Reading {
   FieldSeparator separator;
@@ -90,7 +128,7 @@ Reading read_as(const std::vector<std::string_view>& lines, FieldSeparator separ
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::vector<std::string_view> fields = split_fields(lines[i], separator);
     bool numeric = !fields.empty();
-    for (std::string_view f : fields) numeric = numeric && number(f, mark).has_value();
+    for (std::string_view f : fields) numeric = numeric && parse_float(f, mark).has_value();
     if (!started) {
       if (!numeric) continue;
       started = true;
@@ -105,7 +143,7 @@ Reading read_as(const std::vector<std::string_view>& lines, FieldSeparator separ
       r.separator_seen = true;
     for (std::string_view f : fields)
       if (f.find(mark) != std::string_view::npos) r.mark_seen = true;
-    first_column.push_back(*number(fields[0], mark));
+    first_column.push_back(*parse_float(fields[0], mark));
   }
   if (!started) r.header = static_cast<int>(lines.size());
   // Angles rise in steps that stay near their median; lifts do not (they
@@ -113,13 +151,8 @@ Reading read_as(const std::vector<std::string_view>& lines, FieldSeparator separ
   // missing angle) leave a column of angles a column of angles: reading it
   // as such names the line at fault.
   if (r.fields >= 2 && first_column.size() >= 3) {
-    std::vector<double> steps;
-    for (std::size_t i = 1; i < first_column.size(); ++i)
-      steps.push_back(first_column[i] - first_column[i - 1]);
-    std::vector<double> sorted = steps;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
-                     sorted.end());
-    const double median = sorted[sorted.size() / 2];
+    const std::vector<double> steps = steps_of(first_column);
+    const double median = median_of(steps);
     const auto even = std::count_if(steps.begin(), steps.end(), [median](double s) {
       return s > 0.5 * median && s < 1.5 * median;
     });
@@ -162,45 +195,9 @@ bool says_inches(const std::string& text) {
 
 std::vector<std::string_view> text_lines(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n' && text[i] != '\r') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  std::vector<std::string_view> lines = split_lines(text);
   while (!lines.empty() && is_empty_line(lines.back())) lines.pop_back();
   return lines;
-}
-
-std::vector<std::string_view> split_fields(std::string_view line, FieldSeparator separator) {
-  std::vector<std::string_view> fields;
-  if (separator == FieldSeparator::blanks) {
-    std::size_t i = 0;
-    while (i < line.size()) {
-      while (i < line.size() && is_blank(line[i])) ++i;
-      const std::size_t start = i;
-      while (i < line.size() && !is_blank(line[i])) ++i;
-      if (i > start) fields.push_back(line.substr(start, i - start));
-    }
-    return fields;
-  }
-  const char sep = separator_char(separator);
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = line.find(sep, start);
-    std::string_view field =
-        trim(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    // Spreadsheets put quotes round fields.
-    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
-      field = trim(field.substr(1, field.size() - 2));
-    fields.push_back(field);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return fields;
 }
 
 double one_column_step(int count, double turn) {
@@ -280,7 +277,7 @@ Detection detect_format(std::string_view text, char system_mark) {
     for (std::size_t i = static_cast<std::size_t>(best->header); i < lines.size(); ++i) {
       const std::vector<std::string_view> fields = split_fields(lines[i], f.separator);
       if (fields.empty()) continue;
-      if (const auto a = number(fields[0], best->mark)) {
+      if (const auto a = parse_float(fields[0], best->mark)) {
         if (!any) first = *a;
         last = *a;
         any = true;
@@ -304,7 +301,7 @@ Detection detect_format(std::string_view text, char system_mark) {
     for (std::size_t i = static_cast<std::size_t>(best->header); i < lines.size(); ++i) {
       const std::vector<std::string_view> fields = split_fields(lines[i], f.separator);
       if (static_cast<int>(fields.size()) < f.lift_column) continue;
-      if (const auto v = number(fields[static_cast<std::size_t>(f.lift_column - 1)], best->mark)) {
+      if (const auto v = parse_float(fields[static_cast<std::size_t>(f.lift_column - 1)], best->mark)) {
         peak = std::max(peak, std::abs(*v));
         any = true;
       }
@@ -312,7 +309,7 @@ Detection detect_format(std::string_view text, char system_mark) {
     f.inches = any && peak > 0 && peak < 1.2;
   }
 
-  f.step = one_column_step(std::max(0, best->good), f.crank_degrees ? 2 * kTurn : kTurn);
+  f.step = one_column_step(best->good, f.crank_degrees ? 2 * kTurn : kTurn);
   return d;
 }
 
@@ -335,7 +332,7 @@ LiftPoints read_points(std::string_view text, const Format& format, const std::s
     if (column > static_cast<int>(fields.size()))
       refuse(source, line, "there is no column " + std::to_string(column));
     const std::string_view f = fields[static_cast<std::size_t>(column - 1)];
-    const std::optional<double> v = number(f, mark);
+    const std::optional<double> v = parse_float(f, mark);
     if (!v)
       refuse(source, line,
              "'" + std::string(f) + "' is not a number in column " + std::to_string(column));
@@ -383,12 +380,8 @@ LiftPoints read_points(std::string_view text, const Format& format, const std::s
                                   : ""));
 
   const std::size_t n = p.angle.size();
-  std::vector<double> steps(n - 1);
-  for (std::size_t i = 1; i < n; ++i) steps[i - 1] = p.angle[i] - p.angle[i - 1];
-  std::vector<double> sorted = steps;
-  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
-                   sorted.end());
-  p.usual_step = sorted[sorted.size() / 2];
+  const std::vector<double> steps = steps_of(p.angle);
+  p.usual_step = median_of(steps);
   // Angles of the file's own unit in messages.
   const bool crank = format.crank_degrees;
   const double turn_in_file = kTurn / angle_scale;

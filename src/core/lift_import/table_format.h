@@ -30,6 +30,8 @@ struct Format {
   bool inches = false;         // lifts are inches
 };
 
+inline constexpr double kTurn = 360;  // cam degrees
+
 // A table holds at most this many values: a turn at 0.01 degree. Anything
 // finer is not a lift table, and the splines stay quick up to here.
 inline constexpr int kMaxPoints = 36000;
@@ -81,8 +83,5 @@ LiftPoints read_points(std::string_view text, const Format& format, const std::s
 // The lines of a text as it has them (CR LF, LF or CR), a byte order mark
 // dropped, and without the empty lines at its end.
 std::vector<std::string_view> text_lines(std::string_view text);
-
-// The fields of one line.
-std::vector<std::string_view> split_fields(std::string_view line, FieldSeparator separator);
 
 }  // namespace veltrano::lift_import

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/numbers.h"
+#include "base/text_file.h"
 
 namespace veltrano {
 
@@ -110,7 +111,10 @@ void TextList::assign(std::vector<std::string> lines) {
   revision_ = next_revision();
 }
 
-void TextList::set_text(const std::string& text) { assign(split_lines(text)); }
+void TextList::set_text(const std::string& text) {
+  const std::vector<std::string_view> pieces = split_lines(text);
+  assign(std::vector<std::string>(pieces.begin(), pieces.end()));
+}
 
 std::string TextList::text(const std::string& separator) const {
   std::string out;
@@ -122,24 +126,6 @@ std::string TextList::text(const std::string& separator) const {
     out += lines_[i];
   }
   return out;
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(text, start, i - start);
-      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < text.size()) lines.emplace_back(text, start, text.size() - start);
-  return lines;
 }
 
 void reset_controls() {

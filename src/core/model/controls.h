@@ -60,10 +60,6 @@ class TextList {
   unsigned long revision_ = 0;
 };
 
-// Splits text into lines as a memo does: CR LF, LF and CR end a line, and an
-// empty piece after a final line break is not a line.
-std::vector<std::string> split_lines(const std::string& text);
-
 // The controls of the main window that the program reads or writes.
 struct MainWindowControls {
   TextList inputdata;

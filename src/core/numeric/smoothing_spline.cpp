@@ -683,4 +683,36 @@ void CurveFit::SetCoefficients(double x_unit) {
   if (probe != 0) throw Error(kOverflow);
 }
 
+namespace {
+
+// Residual sum of squares of the least-squares line through (x, y), from
+// centred data, so that a good fit keeps its digits.
+double line_rss(const std::vector<double>& x, const std::vector<double>& y) {
+  const long double n = static_cast<long double>(x.size());
+  long double xb = 0, yb = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) xb += x[i], yb += y[i];
+  xb /= n;
+  yb /= n;
+  long double sxx = 0, sxy = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sxx += (x[i] - xb) * (x[i] - xb);
+    sxy += (x[i] - xb) * (y[i] - yb);
+  }
+  const long double slope = sxx > 0 ? sxy / sxx : 0;
+  long double rss = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const long double r = (y[i] - yb) - slope * (x[i] - xb);
+    rss += r * r;
+  }
+  return static_cast<double>(rss);
+}
+
+}  // namespace
+
+void set_residual_target(CurveFit& fit, const std::vector<double>& x,
+                         const std::vector<double>& y, double target) {
+  const double rss = line_rss(x, y);
+  fit.SetSplineSmoothing(rss > 0 ? std::min(1.0, target / rss) : 0);
+}
+
 }  // namespace veltrano

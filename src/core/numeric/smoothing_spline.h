@@ -240,4 +240,11 @@ inline double CurveFit::SmoothedSpline(double x) {
   return SmoothedSpline(x, fit, valid);
 }
 
+// Sets the smoothing of `fit` so that the spline through (x, y) leaves a
+// residual sum of squares of `target` (an absolute sum, where
+// SetSplineSmoothing takes a share of the residual of the least-squares
+// line); the line itself when `target` reaches that residual.
+void set_residual_target(CurveFit& fit, const std::vector<double>& x,
+                         const std::vector<double>& y, double target);
+
 }  // namespace veltrano

@@ -356,12 +356,12 @@ std::string noisy_table(const Lobe& lobe, double noise, unsigned seed) {
   return text;
 }
 
-// The warnings of the cam analysis after a generate pass on these memo lines.
-std::vector<std::string> analysis_warnings(const std::vector<std::string>& lines) {
+// The cam analysis after a generate pass on these memo lines.
+analysis::AnalysisReport analysis_of(const std::vector<std::string>& lines) {
   reset_all();
   form1.inputdata.assign(lines);
   genXYcoordClick();
-  return analysis::analyse(analysis_input_of_generate_pass(0)).warnings;
+  return analysis::analyse(analysis_input_of_generate_pass(0));
 }
 
 bool warns_noisy(const std::vector<std::string>& warnings) {
@@ -383,7 +383,7 @@ TEST(LiftImportConditioning, NoisyTableSettlesWithinThreeNoiseLevels) {
   const LiftPoints p = read_points(text, f, "");
 
   const Resampled plain = resample(p, {});
-  EXPECT_TRUE(warns_noisy(analysis_warnings(memo_lines(memo_values(plain), '.'))));
+  EXPECT_TRUE(warns_noisy(analysis_of(memo_lines(memo_values(plain), '.')).warnings));
 
   // The noise the table really carries, rounding included.
   double table_noise = 0;
@@ -407,14 +407,9 @@ TEST(LiftImportConditioning, NoisyTableSettlesWithinThreeNoiseLevels) {
     for (std::size_t k = 0; k < r.curve.size(); ++k) off += std::pow(r.curve[k] - lobe(0.1 * k), 2);
     EXPECT_LT(std::sqrt(off / 3600), 0.5 * table_noise);
 
-    const std::vector<std::string> warnings =
-        analysis_warnings(memo_lines(memo_values(r), '.'));
-    EXPECT_FALSE(warns_noisy(warnings));
-    reset_all();
-    form1.inputdata.assign(memo_lines(memo_values(r), '.'));
-    genXYcoordClick();
-    EXPECT_LE(analysis::analyse(analysis_input_of_generate_pass(0)).motion.acceleration_sign_changes,
-              5);
+    const analysis::AnalysisReport report = analysis_of(memo_lines(memo_values(r), '.'));
+    EXPECT_FALSE(warns_noisy(report.warnings));
+    EXPECT_LE(report.motion.acceleration_sign_changes, 5);
   }
 }
 
