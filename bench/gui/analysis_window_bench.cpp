@@ -5,11 +5,9 @@
 // painted. For comparison the same pass with the window closed, where only
 // the status bar's line follows. Run on the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen build/release/bench/analysis_window_bench
-#include <QButtonGroup>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
-#include <memory>
 
 #include "app/analysis_window.h"
 #include "bench_window.h"

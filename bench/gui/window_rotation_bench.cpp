@@ -5,13 +5,10 @@
 // which QWidget::repaint() performs at once; also with the "Cam analysis"
 // window open beside it. Run on the offscreen platform:
 //   QT_QPA_PLATFORM=offscreen build/release/bench/window_rotation_bench
-#include <QButtonGroup>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
-#include <memory>
 #include <string>
 #include <utility>
 

@@ -23,12 +23,6 @@ namespace {
 namespace an = veltrano::analysis;
 using veltrano::ContourCheck;
 
-std::vector<double> sample_angles(std::size_t n) {
-  std::vector<double> x(n);
-  for (std::size_t i = 0; i < n; ++i) x[i] = 0.1 * static_cast<double>(i);
-  return x;
-}
-
 // The cam angle across, `y_title` up. Charts stacked over one angle show
 // the angle's labels and title only on the lowest.
 Axes angle_axes(QChart* chart, const QString& y_title, bool lowest) {
@@ -145,7 +139,7 @@ BuiltChart motion_chart(const ContourCheck& check, Motion which, double rpm, boo
       out.chart,
       name + (which == Motion::lift ? QStringLiteral(" (") : QStringLiteral("<br>(")) + unit + ')',
       lowest);
-  const std::vector<double> xs = sample_angles(ys.size());
+  const std::vector<double> xs = sample_angles(0, ys.size());
   Span span;
   for (double v : ys) span.take(v);
   span.take(0);
@@ -154,7 +148,7 @@ BuiltChart motion_chart(const ContourCheck& check, Motion which, double rpm, boo
     note(out.chart, QStringLiteral("No curve: the lift table could not be fitted"));
     return out;
   }
-  add_curve(out, a, xs, ys, QString::fromLatin1(k.name), k.colour);
+  add_curve(out, a, xs, ys, name, k.colour);
   const int decimals = decimals_for(largest_magnitude(ys));
   auto* labels = new PointLabels(out.chart);
   const Extremes e = extremes(ys);
@@ -167,7 +161,7 @@ BuiltChart motion_chart(const ContourCheck& check, Motion which, double rpm, boo
            extreme_text("min", ys[e.min_at], decimals, unit, xs[e.min_at]),
            PointLabels::Side::below, k.colour);
   }
-  out.readouts.push_back({QString::fromLatin1(k.name).toLower(), unit, xs, ys, decimals, k.colour});
+  out.readouts.push_back({name.toLower(), unit, xs, ys, decimals});
   return out;
 }
 
@@ -240,8 +234,7 @@ BuiltChart radius_chart(const ContourCheck& check, bool lowest) {
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t p, std::size_t q) { return cv.angle_along[p] < cv.angle_along[q]; });
-  Readout readout{QStringLiteral("radius of curvature"), QStringLiteral("mm"), {}, {}, 2,
-                  colour::lift};
+  Readout readout{QStringLiteral("radius of curvature"), QStringLiteral("mm"), {}, {}, 2};
   for (std::size_t k : order) {
     readout.x.push_back(cv.angle_along[k]);
     readout.y.push_back(cv.radius_along[k]);
@@ -275,7 +268,7 @@ BuiltChart follower_chart(const ContourCheck& check, bool lowest) {
   span.take(limit * 1.05);
   span.take(-limit * 1.05);
   span.apply(a.y);
-  const std::vector<double> xs = sample_angles(ys.size());
+  const std::vector<double> xs = sample_angles(0, ys.size());
   const QString name = flat ? QStringLiteral("contact offset") : QStringLiteral("pressure angle");
   add_curve(out, a, xs, ys, name, colour::lift);
   const QString limit_name = flat ? QStringLiteral("face edge \u00B1") + number_text(limit, 2) + " mm"
@@ -295,7 +288,7 @@ BuiltChart follower_chart(const ContourCheck& check, bool lowest) {
   } else {
     note(out.chart, QStringLiteral("No curve: the contour could not be checked"));
   }
-  out.readouts.push_back({name, unit, xs, ys, decimals, colour::lift});
+  out.readouts.push_back({name, unit, xs, ys, decimals});
   return out;
 }
 
@@ -335,20 +328,18 @@ BuiltChart lift_error_chart(const ContourCheck& check) {
                            colour::corrected}};
   for (const Curve& cu : curves) {
     if (cu.values->empty()) continue;
-    const std::vector<double> xs = sample_angles(cu.values->size());
+    const std::vector<double> xs = sample_angles(0, cu.values->size());
     // Tenths of a micrometre at least, and a tiny error with its digits.
     const int decimals = std::max(4, decimals_for(largest_magnitude(*cu.values)));
     add_curve(out, a, xs, *cu.values, cu.name, cu.colour, 1.3);
-    const Extremes e = extremes(*cu.values);
-    if (e.found) {
+    if (const auto k = largest_at(*cu.values)) {
       const std::vector<double>& v = *cu.values;
-      const std::size_t k = std::abs(v[e.max_at]) >= std::abs(v[e.min_at]) ? e.max_at : e.min_at;
-      mark(out, labels, a, xs[k], v[k],
+      mark(out, labels, a, xs[*k], v[*k],
            cu.name + QStringLiteral(": ") +
-               extreme_text("largest", v[k], decimals, QStringLiteral("mm"), xs[k]),
-           v[k] >= 0 ? PointLabels::Side::above : PointLabels::Side::below, cu.colour);
+               extreme_text("largest", v[*k], decimals, QStringLiteral("mm"), xs[*k]),
+           v[*k] >= 0 ? PointLabels::Side::above : PointLabels::Side::below, cu.colour);
     }
-    out.readouts.push_back({cu.name, QStringLiteral("mm"), xs, *cu.values, decimals, cu.colour});
+    out.readouts.push_back({cu.name, QStringLiteral("mm"), xs, *cu.values, decimals});
   }
   if (c.lift_error.empty()) note(out.chart, QStringLiteral("No curve: the contour could not be checked"));
   return out;
@@ -361,13 +352,8 @@ BuiltChart shape_chart(const ContourCheck& check) {
   BuiltChart out;
   out.square = true;
   out.chart = new_chart(QStringLiteral("Contour (raw points), seen as in the CAM export"));
-  QValueAxis* x = new_axis(QStringLiteral("x (mm)"));
-  QValueAxis* y = new_axis(QStringLiteral("y (mm), up"));
-  out.chart->addAxis(x, Qt::AlignBottom);
-  out.chart->addAxis(y, Qt::AlignLeft);
-  keep_ticks_readable(out.chart, x, Qt::Horizontal);
-  keep_ticks_readable(out.chart, y, Qt::Vertical);
-  const Axes a{x, y};
+  const Axes a =
+      stacked_axes(out.chart, QStringLiteral("x (mm)"), QStringLiteral("y (mm), up"), true);
   const double base = check.input.follower.base_circle_diameter / 2;
   double reach = base;
   std::size_t nose = 0;
@@ -376,8 +362,8 @@ BuiltChart shape_chart(const ContourCheck& check) {
     if (std::isfinite(d) && d > reach) reach = d, nose = k;
   }
   const double half = std::max(1.0, reach * 1.12);
-  x->setRange(-half, half);
-  y->setRange(-half, half);
+  a.x->setRange(-half, half);
+  a.y->setRange(-half, half);
 
   // The base circle.
   std::vector<double> cx, cy;
@@ -423,7 +409,6 @@ BuiltChart shape_chart(const ContourCheck& check) {
       sx.push_back(drawn[k] ? p[k].x : std::numeric_limits<double>::quiet_NaN());
       sy.push_back(drawn[k] ? -p[k].y : std::numeric_limits<double>::quiet_NaN());
     }
-    colour.setAlpha(255);
     add_curve(out, a, sx, sy, name, colour, 4);
   };
   runs(cv.concave, QStringLiteral("concave"), QColor(0, 110, 255));
@@ -435,22 +420,23 @@ BuiltChart shape_chart(const ContourCheck& check) {
   mark(out, labels, a, p[nose].x, -p[nose].y,
        QStringLiteral("nose: ") + number_text(reach, 2) + QStringLiteral(" mm from the centre"),
        PointLabels::Side::above, QColor(30, 30, 30));
-  // The tightest convex bend, found by its lift angle.
-  if (cv.min_convex_radius > 0 && cv.angle_along.size() == p.size()) {
+  // The point whose lift angle is nearest to `deg`: the first of equals.
+  const auto nearest = [&](double deg) {
     std::size_t at = 0;
     for (std::size_t k = 0; k < p.size(); ++k)
-      if (std::abs(cv.angle_along[k] - cv.at_deg) < std::abs(cv.angle_along[at] - cv.at_deg)) at = k;
+      if (std::abs(cv.angle_along[k] - deg) < std::abs(cv.angle_along[at] - deg)) at = k;
+    return at;
+  };
+  // The tightest convex bend, found by its lift angle.
+  if (cv.min_convex_radius > 0 && cv.angle_along.size() == p.size()) {
+    const std::size_t at = nearest(cv.at_deg);
     if (at != nose)
       mark(out, labels, a, p[at].x, -p[at].y,
            QStringLiteral("tightest convex bend ") + number_text(cv.min_convex_radius, 2) + " mm",
            PointLabels::Side::below, colour::lift);
   }
   if (cv.undercut && cv.undercut_at_deg && cv.angle_along.size() == p.size()) {
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < p.size(); ++k)
-      if (std::abs(cv.angle_along[k] - *cv.undercut_at_deg) <
-          std::abs(cv.angle_along[at] - *cv.undercut_at_deg))
-        at = k;
+    const std::size_t at = nearest(*cv.undercut_at_deg);
     mark(out, labels, a, p[at].x, -p[at].y,
          QStringLiteral("crosses itself near ") + angle_text(*cv.undercut_at_deg),
          PointLabels::Side::below, QColor(230, 0, 0));

@@ -9,7 +9,6 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "chart_parts.h"
 #include "chart_style.h"
@@ -17,13 +16,6 @@
 namespace charts {
 
 namespace {
-
-// Where the value of the largest magnitude is; nothing without a value.
-std::optional<std::size_t> largest_at(const std::vector<double>& ys) {
-  const Extremes e = extremes(ys);
-  if (!e.found) return std::nullopt;
-  return std::abs(ys[e.max_at]) >= std::abs(ys[e.min_at]) ? e.max_at : e.min_at;
-}
 
 void add_dots(BuiltChart& out, const Axes& a, const AngleCurve& c) {
   auto* s = new QScatterSeries;
@@ -79,7 +71,7 @@ BuiltChart angle_chart(const AngleChart& chart) {
     if (c.marks) add_dots(out, a, c);
   for (const AngleCurve& c : chart.curves) {
     if (!c.marks) add_curve(out, a, c.x, c.y, c.name, c.colour, c.size);
-    out.readouts.push_back({c.name, chart.unit, c.x, c.y, chart.decimals, c.colour, c.marks});
+    out.readouts.push_back({c.name, chart.unit, c.x, c.y, chart.decimals, c.marks});
   }
   auto* labels = new PointLabels(out.chart);
   for (const AngleCurve& c : chart.curves)

@@ -166,6 +166,18 @@ double largest_magnitude(const std::vector<double>& ys) {
   return m;
 }
 
+std::optional<std::size_t> largest_at(const std::vector<double>& ys) {
+  const Extremes e = extremes(ys);
+  if (!e.found) return std::nullopt;
+  return std::abs(ys[e.max_at]) >= std::abs(ys[e.min_at]) ? e.max_at : e.min_at;
+}
+
+std::vector<double> sample_angles(double first, std::size_t n) {
+  std::vector<double> x(n);
+  for (std::size_t k = 0; k < n; ++k) x[k] = first + 0.1 * static_cast<double>(k);
+  return x;
+}
+
 QString extreme_text(const QString& what, double value, int decimals, const QString& unit,
                      double at_deg) {
   return what + QLatin1Char(' ') + number_text(value, decimals) + QLatin1Char(' ') + unit +

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QString>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "chart_view.h"
@@ -71,6 +72,14 @@ struct Extremes {
 Extremes extremes(const std::vector<double>& ys);
 
 double largest_magnitude(const std::vector<double>& ys);
+
+// Where the value of the largest magnitude is, the positive one where a
+// value and its negative tie; nothing without a value.
+std::optional<std::size_t> largest_at(const std::vector<double>& ys);
+
+// The angles of `n` values one every 0.1 degree from `first`: each one
+// computed afresh, as adding 0.1 up would let the error grow.
+std::vector<double> sample_angles(double first, std::size_t n);
 
 // "max 1.234 mm at 152.3°"
 QString extreme_text(const QString& what, double value, int decimals, const QString& unit,

@@ -3,6 +3,7 @@
 
 #include <QBrush>
 #include <QChart>
+#include <QColor>
 #include <QFontMetricsF>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
@@ -21,7 +22,6 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/analysis.h"
 #include "chart_style.h"
 
 namespace charts {
@@ -348,16 +348,12 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
   emit zoomedX(x0, x1);
 }
 
-void ChartView::wheelEvent(QWheelEvent* event) { QGraphicsView::wheelEvent(event); }
-
 void ChartView::leaveEvent(QEvent* event) {
   if (cursor_) cursor_->hide();
   if (readout_box_) readout_box_->hide();
   emit pointerAt(std::numeric_limits<double>::quiet_NaN());
   QChartView::leaveEvent(event);
 }
-
-void ChartView::resizeEvent(QResizeEvent* event) { QChartView::resizeEvent(event); }
 
 void ChartView::keep_square() {
   QChart* c = chart();

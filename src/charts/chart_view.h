@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QChartView>
-#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -29,7 +28,6 @@ struct Readout {
   QString name, unit;
   std::vector<double> x, y;  // x ascending
   int decimals = 3;
-  QColor colour;
   // Values at points, not along a curve: the readout names the angle of
   // the point nearest to the pointer.
   bool at_points = false;
@@ -107,7 +105,6 @@ class ChartView : public QChartView {
 
   // Shows `built` and deletes the chart shown before.
   void show_chart(BuiltChart built);
-  bool square() const { return built_.square; }
 
   // The whole range of both axes, as built.
   void reset_zoom();
@@ -128,8 +125,6 @@ class ChartView : public QChartView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Equal scales: the axes cover `wanted_` at least, stretched to the

@@ -179,19 +179,15 @@ void TForm1::aboutClick() {
 void TForm1::refresh_contour_check() {
   const double wheel = analysis_window_ ? analysis_window_->wheel_diameter() : 0;
   std::shared_ptr<const veltrano::ContourCheck> check;
-  QString line;
   try {
     check = veltrano::current_contour_check(wheel);
-    line = QString::fromStdString(check ? veltrano::analysis::summary_line(check->report)
-                                        : veltrano::kNothingToCheck);
+    show_summary(contour_check_status, check.get());
   } catch (const std::exception& e) {
-    line = QStringLiteral("Contour check: ") + QString::fromStdString(e.what());
+    // In black, as when there is nothing to check.
+    show_summary(contour_check_status, nullptr);
+    contour_check_status->setText(QStringLiteral("Contour check: ") +
+                                  QString::fromStdString(e.what()));
   }
-  contour_check_status->setText(line);
-  QPalette p = contour_check_status->palette();
-  const bool warned = check && !check->report.warnings.empty();
-  p.setColor(QPalette::WindowText, warned ? QColor(200, 0, 0) : QColor(Qt::black));
-  contour_check_status->setPalette(p);
   if (analysis_window_) analysis_window_->show_check(std::move(check));
 }
 
@@ -490,18 +486,25 @@ QFileDialog* TForm1::open1() {
   return open1_;
 }
 
-void TForm1::loaddatabuttonClick() {
-  QFileDialog* dialog = open1();
-  dialog->setNameFilter(QStringLiteral("Cam Text Files (*.txt)"));
+namespace {
+// The file the user chose in `dialog`, or empty when cancelled.
+QString chosen_file(QFileDialog* dialog) {
   const int answer = dialog->exec();
   // A file name typed fast and confirmed with Return can leave the name
   // completer's popup open after the dialog has gone; it would swallow the
   // next clicks on this window.
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  if (answer != QDialog::Accepted) return;
+  if (answer != QDialog::Accepted) return {};
   const QStringList files = dialog->selectedFiles();
-  if (files.isEmpty()) return;
-  load_lift_data(files.first());
+  return files.isEmpty() ? QString() : files.first();
+}
+}  // namespace
+
+void TForm1::loaddatabuttonClick() {
+  QFileDialog* dialog = open1();
+  dialog->setNameFilter(QStringLiteral("Cam Text Files (*.txt)"));
+  const QString chosen = chosen_file(dialog);
+  if (!chosen.isEmpty()) load_lift_data(chosen);
 }
 
 QFileDialog* TForm1::save1() {
@@ -521,10 +524,7 @@ namespace {
 // The name the user chose in a save dialog, or empty when cancelled.
 QString chosen_save_name(QFileDialog* dialog, const QString& filter) {
   dialog->setNameFilter(filter);
-  const int answer = dialog->exec();
-  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
-  return dialog->selectedFiles().first();
+  return chosen_file(dialog);
 }
 }  // namespace
 
@@ -592,10 +592,8 @@ void TForm1::import_lift_tableClick() {
     import_open_->setNameFilters({QStringLiteral("Lift tables (*.txt *.csv *.tsv *.dat *.prn)"),
                                   QStringLiteral("All files (*)")});
   }
-  const int answer = import_open_->exec();
-  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  if (answer != QDialog::Accepted || import_open_->selectedFiles().isEmpty()) return;
-  import_lift_table(import_open_->selectedFiles().first());
+  const QString chosen = chosen_file(import_open_);
+  if (!chosen.isEmpty()) import_lift_table(chosen);
 }
 
 void TForm1::import_lift_table(const QString& path) {

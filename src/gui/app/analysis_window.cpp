@@ -44,6 +44,15 @@ void mark_readable(QLineEdit* edit) {
 
 }  // namespace
 
+void show_summary(QLabel* label, const veltrano::ContourCheck* check) {
+  label->setText(check ? QString::fromStdString(veltrano::analysis::summary_line(check->report))
+                       : QString::fromLatin1(veltrano::kNothingToCheck));
+  QPalette p = label->palette();
+  const bool warned = check && !check->report.warnings.empty();
+  p.setColor(QPalette::WindowText, warned ? QColor(200, 0, 0) : QColor(Qt::black));
+  label->setPalette(p);
+}
+
 AnalysisWindow::AnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("cam_analysis"));
   setWindowTitle(QStringLiteral("Cam analysis"));
@@ -58,23 +67,25 @@ AnalysisWindow::AnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(summary);
 
   auto* fields = new QHBoxLayout;
-  fields->addWidget(new QLabel(QStringLiteral("Grinding wheel diameter (mm):"), this));
-  wheel_diameter_edit = new QLineEdit(this);
-  wheel_diameter_edit->setObjectName(QStringLiteral("wheel_diameter"));
-  wheel_diameter_edit->setPlaceholderText(QStringLiteral("none"));
-  wheel_diameter_edit->setFixedWidth(80);
-  fields->addWidget(wheel_diameter_edit);
+  const auto field = [this, fields](const QString& caption, const QString& name,
+                                    const QString& placeholder) {
+    fields->addWidget(new QLabel(caption, this));
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(placeholder);
+    edit->setFixedWidth(80);
+    fields->addWidget(edit);
+    return edit;
+  };
+  wheel_diameter_edit = field(QStringLiteral("Grinding wheel diameter (mm):"),
+                              QStringLiteral("wheel_diameter"), QStringLiteral("none"));
   save_wheel_list_button = new QPushButton(QStringLiteral("Save wheel centre list..."), this);
   save_wheel_list_button->setObjectName(QStringLiteral("save_wheel_list"));
   save_wheel_list_button->setAutoDefault(false);
   fields->addWidget(save_wheel_list_button);
   fields->addSpacing(24);
-  fields->addWidget(new QLabel(QStringLiteral("Engine speed (rpm):"), this));
-  engine_speed_edit = new QLineEdit(this);
-  engine_speed_edit->setObjectName(QStringLiteral("engine_speed"));
-  engine_speed_edit->setPlaceholderText(QStringLiteral("per degree"));
-  engine_speed_edit->setFixedWidth(80);
-  fields->addWidget(engine_speed_edit);
+  engine_speed_edit = field(QStringLiteral("Engine speed (rpm):"), QStringLiteral("engine_speed"),
+                            QStringLiteral("per degree"));
   fields->addStretch(1);
   layout->addLayout(fields);
 
@@ -121,18 +132,25 @@ AnalysisWindow::AnalysisWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
                                    QStringLiteral("Wheel centre lists (*.txt)"));
     if (!name.isEmpty()) save_wheel_list(name);
   });
-  connect(save_png_button, &QPushButton::clicked, this, [this] {
-    const QString name = save_name(QStringLiteral("Save chart as PNG"), QStringLiteral("PNG pictures (*.png)"));
-    if (!name.isEmpty()) save_chart(name.endsWith(QStringLiteral(".png")) ? name : name + ".png");
-  });
-  connect(save_svg_button, &QPushButton::clicked, this, [this] {
-    const QString name = save_name(QStringLiteral("Save chart as SVG"), QStringLiteral("SVG drawings (*.svg)"));
-    if (!name.isEmpty()) save_chart(name.endsWith(QStringLiteral(".svg")) ? name : name + ".svg");
-  });
-  connect(save_csv_button, &QPushButton::clicked, this, [this] {
-    const QString name = save_name(QStringLiteral("Save curves as CSV"), QStringLiteral("CSV tables (*.csv)"));
-    if (!name.isEmpty()) save_curves(name.endsWith(QStringLiteral(".csv")) ? name : name + ".csv");
-  });
+  // The name chosen, with the extension added unless it ends with it
+  // already, case and all.
+  const auto saves_as = [this](QPushButton* button, const QString& caption, const QString& filter,
+                               const QString& extension,
+                               void (AnalysisWindow::*save)(const QString&)) {
+    connect(button, &QPushButton::clicked, this, [this, caption, filter, extension, save] {
+      const QString name = save_name(caption, filter);
+      if (!name.isEmpty()) (this->*save)(name.endsWith(extension) ? name : name + extension);
+    });
+  };
+  saves_as(save_png_button, QStringLiteral("Save chart as PNG"),
+           QStringLiteral("PNG pictures (*.png)"), QStringLiteral(".png"),
+           &AnalysisWindow::save_chart);
+  saves_as(save_svg_button, QStringLiteral("Save chart as SVG"),
+           QStringLiteral("SVG drawings (*.svg)"), QStringLiteral(".svg"),
+           &AnalysisWindow::save_chart);
+  saves_as(save_csv_button, QStringLiteral("Save curves as CSV"),
+           QStringLiteral("CSV tables (*.csv)"), QStringLiteral(".csv"),
+           &AnalysisWindow::save_curves);
 
   resize(980, 800);
   show_check(nullptr);
@@ -152,22 +170,16 @@ void AnalysisWindow::show_check(std::shared_ptr<const veltrano::ContourCheck> ch
   if (shown_once_ && check == check_) return;  // a turn of the cam: nothing new
   shown_once_ = true;
   check_ = std::move(check);
-  QPalette p = summary->palette();
+  show_summary(summary, check_.get());
   if (check_) {
-    const auto& r = check_->report;
-    summary->setText(QString::fromStdString(veltrano::analysis::summary_line(r)));
-    p.setColor(QPalette::WindowText, r.warnings.empty() ? QColor(Qt::black) : QColor(200, 0, 0));
     report->setHtml(charts::report_html(*check_));
   } else {
-    summary->setText(QString::fromLatin1(veltrano::kNothingToCheck));
-    p.setColor(QPalette::WindowText, Qt::black);
     report->setHtml(QStringLiteral(
         "<p>There is no contour to check yet.</p><p>\"Calculate Cam lobe\" or \"Generate XY "
         "coordinates\" in the main window makes the contour; this window then shows how well the follower reproduces the "
         "lift on it, how it bends, what the follower asks of the lift and the lift's motion, as "
         "figures and as charts.</p>"));
   }
-  summary->setPalette(p);
   update_buttons();
   if (isVisible()) draw_charts();
 }

@@ -21,6 +21,10 @@ namespace veltrano {
 struct ContourCheck;
 }
 
+// The check's summary line in `label`, in red when it warns; the line that
+// says there is nothing to check when `check` is nullptr.
+void show_summary(QLabel* label, const veltrano::ContourCheck* check);
+
 class AnalysisWindow : public QWidget {
   Q_OBJECT
  public:

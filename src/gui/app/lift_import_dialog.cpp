@@ -313,7 +313,7 @@ void LiftImportDialog::update() {
       noise_estimate->clear();
       change->clear();
     }
-    preview_->show_table(p.angle, p.lift, p.angle.front(), r.curve, unsmoothed, change_um);
+    preview_->show_table(p.angle, p.lift, r.curve, unsmoothed, change_um);
     values_ = li::memo_values(r);
     const double span = p.angle.back() - p.angle.front();
     status->setStyleSheet(QString());

@@ -5,17 +5,8 @@
 #include <cmath>
 
 #include "angle_chart.h"
+#include "chart_parts.h"
 #include "chart_style.h"
-
-namespace {
-
-std::vector<double> sample_angles(double first, std::size_t n) {
-  std::vector<double> x(n);
-  for (std::size_t k = 0; k < n; ++k) x[k] = first + 0.1 * static_cast<double>(k);
-  return x;
-}
-
-}  // namespace
 
 LiftImportPreview::LiftImportPreview(QWidget* parent) : charts::StackedCharts(parent) {
   setObjectName(QStringLiteral("preview"));
@@ -28,16 +19,16 @@ void LiftImportPreview::clear() {
 }
 
 void LiftImportPreview::show_table(const std::vector<double>& angle,
-                                   const std::vector<double>& lift, double first_angle,
+                                   const std::vector<double>& lift,
                                    const std::vector<double>& curve,
                                    const std::vector<double>& unsmoothed,
                                    const std::vector<double>& change_um) {
   namespace colour = charts::colour;
   const bool smoothed = !unsmoothed.empty();
-  // Both charts over the same angle, so that one lies above the other.
-  const double curve_end =
-      first_angle + 0.1 * static_cast<double>(curve.empty() ? 0 : curve.size() - 1);
-  const double from = angle.empty() ? first_angle : std::min(first_angle, angle.front());
+  // The curves start at the first point. Both charts over the same angle,
+  // so that one lies above the other.
+  const double from = angle.empty() ? 0 : angle.front();
+  const double curve_end = from + 0.1 * static_cast<double>(curve.empty() ? 0 : curve.size() - 1);
   const double to = angle.empty() ? curve_end : std::max(curve_end, angle.back());
   const auto over_angle = [from, to](const QString& title, const QString& y_title,
                                      const QString& unit, int decimals) {
@@ -68,13 +59,13 @@ void LiftImportPreview::show_table(const std::vector<double>& angle,
   lifts.height = 2;
   if (smoothed)
     lifts.curves.push_back({.name = QStringLiteral("curve through the points read"),
-                            .x = sample_angles(first_angle, unsmoothed.size()),
+                            .x = charts::sample_angles(from, unsmoothed.size()),
                             .y = unsmoothed,
                             .colour = colour::unsmoothed,
                             .size = 1.3});
   lifts.curves.push_back(
       {.name = smoothed ? QStringLiteral("smoothed curve") : QStringLiteral("curve"),
-       .x = sample_angles(first_angle, curve.size()),
+       .x = charts::sample_angles(from, curve.size()),
        .y = curve,
        .colour = colour::lift,
        .extreme = QStringLiteral("max")});

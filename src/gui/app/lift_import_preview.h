@@ -17,12 +17,12 @@ class LiftImportPreview : public charts::StackedCharts {
   explicit LiftImportPreview(QWidget* parent = nullptr);
 
   // Points at `angle` (cam degrees) with `lift` (mm); `curve` every 0.1
-  // degree from `first_angle`. With conditioning, `unsmoothed` is the curve
+  // degree from the first point. With conditioning, `unsmoothed` is the curve
   // through the points as read and `change_um` the smoothed minus the read
   // lift at each point in micrometres; both empty without.
   void show_table(const std::vector<double>& angle, const std::vector<double>& lift,
-                  double first_angle, const std::vector<double>& curve,
-                  const std::vector<double>& unsmoothed, const std::vector<double>& change_um);
+                  const std::vector<double>& curve, const std::vector<double>& unsmoothed,
+                  const std::vector<double>& change_um);
   // Nothing to show (a table that cannot be read).
   void clear();
 
